@@ -1,0 +1,19 @@
+#include "ToyClips.h"
+
+#include "app/AppClips.h"
+#include "app/Root.h"
+#include "platform/Stage.h"
+
+namespace toy {
+
+void registerToyClips(Stage& stage) {
+    registerAppClips(stage);
+    // Each room of the toy registers its own classes here.
+}
+
+void startToy(Stage& stage) {
+    registerToyClips(stage);
+    stage.startRoot(Root::kClassName);
+}
+
+}  // namespace toy

@@ -1,0 +1,15 @@
+#include "app/AppClips.h"
+
+#include "app/Root.h"
+#include "app/Splash.h"
+#include "platform/Stage.h"
+
+namespace toy {
+
+void registerAppClips(Stage& stage) {
+    stage.registerClass(Root::kClassName, [] { return std::make_shared<Root>(); });
+    stage.registerClass("playButton", [] { return std::make_shared<Splash>(); });
+    stage.registerClass("symClick", [] { return std::make_shared<SymClick>(); });
+}
+
+}  // namespace toy

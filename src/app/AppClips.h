@@ -1,0 +1,7 @@
+#pragma once
+
+namespace toy {
+class Stage;
+// Registers the clip classes of the application shell (root, splash, ripple).
+void registerAppClips(Stage& stage);
+}  // namespace toy

@@ -1,0 +1,146 @@
+#include "app/Root.h"
+
+#include "app/Splash.h"
+#include "platform/Canvas.h"
+#include "platform/Stage.h"
+
+namespace toy {
+
+namespace {
+
+// The screens' children, bottom to top, with the root frames they live on.
+// Each is created fresh whenever its span begins.
+struct ScreenChild {
+    const char* instance;
+    const char* className;
+    int from, to;
+};
+constexpr ScreenChild kScreenChildren[] = {
+    {"playButton", "playButton", 1, 1},
+    {"areaZentoDriver", "areaZentoDriver", 2, 2},
+    {"areaNovaDriver", "areaNovaDriver", 3, 3},
+    {"areaWeapon", "areaWeapon", 2, 2},
+    {"areaWeapon", "areaWeapon", 3, 3},
+    {"bestMatch", "bestMatch", 2, 2},
+    {"bestMatch", "bestMatch", 3, 3},
+    {"menuLeft", "menuLeft", 2, 2},
+    {"menuLeft", "menuLeftNova", 3, 3},
+    {"menuRight", "menuRight", 2, 2},
+    {"menuRight", "menuRight", 3, 3},
+    {"menuItemUpdate", "menuItemUpdate", 2, 2},
+    {"menuItemUpdate", "menuItemUpdate", 3, 3},
+    {"buttonBelt", "buttonBelt", 2, 2},
+    {"buttonBelt", "buttonBelt", 3, 3},
+    {"buttonWeapon", "buttonWeapon", 2, 2},
+    {"buttonWeapon", "buttonWeapon", 3, 3},
+    {"buttonNoti", "buttonNoti", 2, 2},
+    {"buttonNoti", "buttonNoti", 3, 3},
+    {"areaMenuOther", "areaMenuOther", 2, 2},
+    {"areaMenuOther", "areaMenuOther", 3, 3},
+    {"areaMenuList", "areaMenuList", 2, 2},
+    {"areaMenuList", "areaMenuList", 3, 3},
+    {"areaNoti", "areaNoti", 2, 2},
+    {"areaNoti", "areaNoti", 3, 3},
+    {"areaNetwork", "areaNetwork", 1, 3},
+};
+
+}  // namespace
+
+Root& Root::of(const Clip& anyClip) {
+    auto* r = dynamic_cast<Root*>(&anyClip.stage().root());
+    if (!r) throw ClipError("the stage has no toy root");
+    return *r;
+}
+
+SoundPtr Root::commonSound(const std::string& name) { return stage().sounds().create(name); }
+
+void Root::build() {
+    setTotalFrames(3);
+    addLabel(2, "zentoriver");
+    addLabel(3, "novadriver");
+    for (const auto& sc : kScreenChildren) {
+        if (stage().hasClass(sc.className)) {
+            addTimelineChild(sc.from, sc.to, sc.instance, std::string(sc.className));
+        }
+    }
+    addFrameScript(1, [this] { startUp(); });
+    addFrameScript(2, [this] { enterMainBelt(); });
+    addFrameScript(3, [this] { enterSecondBelt(); });
+}
+
+void Root::startUp() {
+    stop();
+    startBanner();
+    wirePlayButton();
+    wireTapRipple();
+    startProbe();
+    createToyState();
+    loadTransformSounds();
+    loadNameSounds();
+}
+
+void Root::startBanner() {
+    try {
+        stage().banner().initialise();
+        stage().banner().show(stage().settings().adUnitId, 320, 50, BannerService::Corner::TopRight);
+    } catch (...) {
+        // The banner is a courtesy; start-up goes on without it.
+    }
+}
+
+void Root::wirePlayButton() {
+    auto button = child("playButton");
+    if (!button) return;
+    button->on(PointerType::Click, [this, weak = std::weak_ptr<Clip>(button)](const PointerEvent&) {
+        auto b = weak.lock();
+        auto* splash = dynamic_cast<Splash*>(b.get());
+        if (splash && splash->isReady) gotoAndStop(2);
+    });
+}
+
+void Root::wireTapRipple() {
+    try {
+        stage().onStage(PointerType::Click, [this](const PointerEvent& e) { onClickStage(e.stage); });
+    } catch (const std::exception& e) {
+        stage().trace(std::string("Error Click Screen") + e.what());
+    }
+}
+
+void Root::onClickStage(Point at) {
+    try {
+        ClipPtr ripple = stage().create("symClick");
+        ripple->setPos(at.x, at.y);
+        addChild(ripple);
+        setTimeout(400, [this, weak = std::weak_ptr<Clip>(ripple)] {
+            try {
+                auto r = weak.lock();
+                if (!r) throw ClipError("the ripple is gone");
+                removeChild(*r);
+            } catch (const std::exception& e) {
+                stage().trace(std::string("Error onClickStage") + e.what());
+            }
+        });
+    } catch (const std::exception& e) {
+        stage().trace(std::string("Error onClickStage") + e.what());
+    }
+}
+
+void Root::startProbe() {}
+void Root::createToyState() {}
+void Root::loadTransformSounds() {}
+void Root::loadNameSounds() {}
+
+void Root::enterMainBelt() {}
+
+void Root::enterSecondBelt() { isNovatMenu = false; }
+
+std::vector<std::pair<std::string, std::string>> Root::stateFields() const { return {}; }
+
+void Root::draw(Canvas& c) {
+    if (currentFrame() == 1) return;
+    bool nova = currentFrame() == 3;
+    c.fillGradientRect({0, 0, 1280, 720}, nova ? Color::hex(0x1b1030) : Color::hex(0x10213a),
+                       nova ? Color::hex(0x3a1f4d) : Color::hex(0x1f4a6e));
+}
+
+}  // namespace toy

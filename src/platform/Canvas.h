@@ -1,0 +1,74 @@
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "platform/Geometry.h"
+
+namespace toy {
+
+enum class Align { Left, Centre, Right };
+
+struct Vertex {
+    Point p;
+    Color c;
+};
+
+// Drawing surface handed to each clip's draw() in the clip's local coordinates.
+// Shapes are tessellated here once, so a backend only has to draw coloured
+// triangles and text; edges get a one-pixel feather for anti-aliasing.
+class Canvas {
+public:
+    virtual ~Canvas() = default;
+
+    void setTransform(const Affine& t) { transform_ = t; }
+    const Affine& transform() const { return transform_; }
+    void setAlpha(double a) { alpha_ = a; }
+    double alpha() const { return alpha_; }
+
+    void fillRect(Rect r, Color c);
+    void fillRoundRect(Rect r, double radius, Color c);
+    void fillEllipse(Rect r, Color c);
+    void fillCircle(Point centre, double radius, Color c) {
+        fillEllipse({centre.x - radius, centre.y - radius, radius * 2, radius * 2}, c);
+    }
+    // Convex polygon in local coordinates.
+    void fillPolygon(const std::vector<Point>& pts, Color c);
+    void fillGradientRect(Rect r, Color top, Color bottom);
+    void fillGradientRoundRect(Rect r, double radius, Color top, Color bottom);
+    void strokeLine(Point a, Point b, double width, Color c);
+    void strokeRoundRect(Rect r, double radius, double width, Color c);
+    void strokeEllipse(Rect r, double width, Color c);
+    void strokeCircle(Point centre, double radius, double width, Color c) {
+        strokeEllipse({centre.x - radius, centre.y - radius, radius * 2, radius * 2}, width, c);
+    }
+    // Text anchored at `at` (baseline centre for Align::Centre), size in local units.
+    void text(std::string_view s, Point at, double size, Color c, Align align = Align::Centre,
+              bool bold = false);
+
+    // Number of primitives issued since construction (headless tests and benchmarks).
+    long long primitives() const { return primitives_; }
+
+protected:
+    // Backend: triangles in device coordinates (already transformed), indexed.
+    virtual void drawTriangles(const std::vector<Vertex>& v, const std::vector<int>& idx) = 0;
+    // Backend: text in device coordinates; `size` in device pixels, `angleDeg` rotation.
+    virtual void drawText(std::string_view s, Point at, double size, Color c, Align align,
+                          bool bold, double angleDeg) = 0;
+
+private:
+    void fillOutline(const std::vector<Point>& pts, const std::vector<Color>& colors);
+    static std::vector<Point> roundRectPoints(Rect r, double radius);
+    static std::vector<Point> ellipsePoints(Rect r);
+    Affine transform_;
+    double alpha_ = 1;
+    long long primitives_ = 0;
+};
+
+// A canvas that draws nothing: the headless world and tests.
+class NullCanvas : public Canvas {
+protected:
+    void drawTriangles(const std::vector<Vertex>&, const std::vector<int>&) override {}
+    void drawText(std::string_view, Point, double, Color, Align, bool, double) override {}
+};
+
+}  // namespace toy

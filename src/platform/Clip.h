@@ -1,0 +1,206 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Geometry.h"
+#include "platform/Sound.h"
+
+namespace toy {
+
+class Stage;
+class Canvas;
+class Clip;
+using ClipPtr = std::shared_ptr<Clip>;
+
+// A failure of a clip operation: unknown label, missing child, unknown class.
+struct ClipError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+enum class PointerType { Press, Release, Click };
+
+struct PointerEvent {
+    PointerType type;
+    Point stage;            // pointer position in stage coordinates
+    Clip* target = nullptr;  // innermost clip hit (null: empty stage)
+};
+using PointerHandler = std::function<void(const PointerEvent&)>;
+
+// Shape used for hit-testing, in local coordinates.
+struct HitShape {
+    enum class Kind { None, Rect, Ellipse } kind = Kind::None;
+    Rect r;
+};
+
+// A display object with a timeline. Built only through Stage::create (by class
+// name) or Stage::make<T>() so that build() and the entry into frame 1 run.
+class Clip : public std::enable_shared_from_this<Clip> {
+public:
+    Clip();
+    virtual ~Clip();
+    Clip(const Clip&) = delete;
+    Clip& operator=(const Clip&) = delete;
+
+    // Identity.
+    const std::string& name() const { return name_; }
+    void setName(std::string n) { name_ = std::move(n); }
+    const std::string& className() const { return className_; }
+    Stage& stage() const;
+    Clip* parent() const { return parent_; }
+    std::string path() const;  // dotted instance path from the root, "#N" for unnamed
+
+    // Children, later ones on top.
+    const std::vector<ClipPtr>& children() const { return children_; }
+    ClipPtr child(std::string_view name) const;  // null when absent
+    Clip& at(std::string_view name) const;       // throws ClipError when absent
+    template <class T>
+    T& as(std::string_view name) const {
+        auto* p = dynamic_cast<T*>(&at(name));
+        if (!p) throw ClipError("child " + std::string(name) + " is not of the expected class");
+        return *p;
+    }
+    void addChild(ClipPtr c);
+    void addChildAt(ClipPtr c, std::size_t index);
+    void removeChild(Clip& c);
+    void removeChildren();
+    int childIndex(const Clip& c) const;  // -1 when not a child
+    void setChildIndex(Clip& c, std::size_t index);
+    bool contains(const Clip* c) const;  // c is this or a descendant
+    bool onStage() const;
+
+    // Display properties.
+    double x() const { return x_; }
+    double y() const { return y_; }
+    void setX(double v) { x_ = v; invalidate(); }
+    void setY(double v) { y_ = v; invalidate(); }
+    void setPos(double x, double y) { x_ = x; y_ = y; invalidate(); }
+    double rotation() const { return rotation_; }
+    void setRotation(double deg);
+    double scaleX() const { return scaleX_; }
+    double scaleY() const { return scaleY_; }
+    void setScale(double s) { scaleX_ = scaleY_ = s; invalidate(); }
+    void setScale(double sx, double sy) { scaleX_ = sx; scaleY_ = sy; invalidate(); }
+    double alpha() const { return alpha_; }
+    void setAlpha(double a) { alpha_ = a; invalidate(); }
+    bool visible() const { return visible_; }
+    void setVisible(bool v) { visible_ = v; invalidate(); }
+    bool mouseEnabled() const { return mouseEnabled_; }
+    void setMouseEnabled(bool v) { mouseEnabled_ = v; }
+    bool mouseChildren() const { return mouseChildren_; }
+    void setMouseChildren(bool v) { mouseChildren_ = v; }
+    Affine localTransform() const { return Affine::of(x_, y_, rotation_, scaleX_, scaleY_); }
+    Affine stageTransform() const;
+
+    // Timeline. Frames count from 1.
+    int currentFrame() const { return frame_; }
+    int totalFrames() const { return totalFrames_; }
+    bool isPlaying() const { return playing_; }
+    const std::string& currentLabel() const;  // label of the current frame, or ""
+    int frameOf(std::string_view label) const;  // throws ClipError for an unknown label
+    bool hasLabel(std::string_view label) const;
+    void gotoAndStop(int frame);
+    void gotoAndStop(std::string_view label) { gotoAndStop(frameOf(label)); }
+    void gotoAndPlay(int frame);
+    void gotoAndPlay(std::string_view label) { gotoAndPlay(frameOf(label)); }
+    void play();
+    void stop();
+    void nextFrame();  // one tick of a playing timeline: advance, wrapping to 1
+
+    // Timeline declarations, normally made in build().
+    void setTotalFrames(int n);
+    void addLabel(int frame, std::string label);
+    void addFrameScript(int frame, std::function<void()> script);
+    // A child that lives on frames [from, to], created fresh by class name
+    // (through the factory) or by `make` each time its span begins.
+    void addTimelineChild(int from, int to, std::string instanceName, std::string className);
+    void addTimelineChild(int from, int to, std::string instanceName, std::function<ClipPtr()> make);
+
+    // Pointer handlers on this clip; they also see events bubbling from below.
+    int on(PointerType type, PointerHandler h);
+    void off(int handlerId);
+    void offAll(PointerType type);
+    bool dispatch(const PointerEvent& e);  // runs this clip's handlers; false if none
+
+    // Tick and timers owned by this clip: they end when it leaves the stage or dies.
+    // Subscribing a key twice adds nothing.
+    void subscribeTick(const std::string& key, std::function<void()> fn);
+    void unsubscribeTick(const std::string& key);
+    bool hasTick(const std::string& key) const;
+    int setTimeout(int ms, std::function<void()> fn);
+    int setInterval(int ms, std::function<void()> fn);
+    void clearTimer(int id);
+
+    // Plays a sound (null plays nothing and gives an invalid channel).
+    Channel play(const SoundPtr& s) const;
+    Channel loop(const SoundPtr& s) const;
+    // Runs fn when `ch` completes; the continuation keeps this clip alive.
+    void after(const Channel& ch, std::function<void()> fn);
+
+    // Drawing and hit-testing in local coordinates.
+    virtual void draw(Canvas&) {}
+    void setHitRect(Rect r) { shape_ = {HitShape::Kind::Rect, r}; }
+    void setHitEllipse(Rect r) { shape_ = {HitShape::Kind::Ellipse, r}; }
+    void clearHitShape() { shape_ = {}; }
+    const HitShape& hitShape() const { return shape_; }
+    virtual bool hitLocal(Point p) const;
+    // Own shape or any visible descendant's shape contains the stage point.
+    bool containsStagePoint(Point stagePt) const;
+    // Stage-space bounds of own shape and visible descendants' shapes.
+    Rect stageBounds() const;
+    void invalidate();
+
+protected:
+    virtual void build() {}
+    // Called when the clip leaves the stage (removed with its parent or alone).
+    virtual void onRemoved() {}
+
+private:
+    friend class Stage;
+    struct Span {
+        int from, to;
+        std::string instanceName;
+        std::string className;
+        std::function<ClipPtr()> make;
+        int order;
+        std::weak_ptr<Clip> live;
+    };
+    void enterFrame(int newFrame, bool fromTick);
+    void syncTimelineChildren(int oldFrame, int newFrame);
+    void detached();  // subtree left the stage: ticks and timers end
+    void insertTimelineChild(const ClipPtr& c, int order);
+    Rect boundsIn(const Affine& t) const;
+
+    Stage* stage_ = nullptr;
+    std::string name_;
+    std::string className_;
+    Clip* parent_ = nullptr;
+    std::vector<ClipPtr> children_;
+    std::map<const Clip*, int> timelineOrder_;
+
+    double x_ = 0, y_ = 0, rotation_ = 0, scaleX_ = 1, scaleY_ = 1, alpha_ = 1;
+    bool visible_ = true, mouseEnabled_ = true, mouseChildren_ = true;
+
+    int frame_ = 0;  // 0 until frame 1 is entered
+    int totalFrames_ = 1;
+    bool playing_ = false;
+    std::map<int, std::string> labels_;
+    std::map<int, std::vector<std::function<void()>>> scripts_;
+    std::vector<Span> spans_;
+
+    struct HandlerEntry {
+        int id;
+        PointerType type;
+        PointerHandler fn;
+    };
+    std::vector<HandlerEntry> handlers_;
+    int nextHandler_ = 1;
+    std::vector<int> timers_;
+    HitShape shape_;
+};
+
+}  // namespace toy

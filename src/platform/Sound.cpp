@@ -1,0 +1,109 @@
+#include "platform/Sound.h"
+
+#include "platform/Stage.h"
+
+namespace toy {
+
+void Channel::stop() const {
+    if (sys_) sys_->stop(id_);
+}
+
+void Channel::then(std::function<void()> fn) const {
+    if (sys_) sys_->onComplete(id_, std::move(fn));
+}
+
+bool Channel::playing() const { return sys_ && sys_->isLive(id_); }
+
+Channel Sound::play(int startMs, int repeats) const { return sys_->play(*this, startMs, repeats); }
+
+SoundSystem::~SoundSystem() { clear(); }
+
+void SoundSystem::clear() {
+    auto dropped = std::move(live_);
+    live_.clear();
+}
+
+SoundPtr SoundSystem::create(const std::string& name) {
+    const std::string key = name + "Class";
+    auto it = assets_.find(key);
+    if (it != assets_.end()) return std::make_shared<Sound>(*this, name, it->second);
+    if (failed_.count(key)) return nullptr;
+    std::string error;
+    auto asset = backend_.load(key, error);
+    if (!asset) {
+        failed_[key] = true;
+        stage_.trace("Missing sound " + name + ": " + (error.empty() ? key : error));
+        return nullptr;
+    }
+    assets_[key] = asset;
+    return std::make_shared<Sound>(*this, name, asset);
+}
+
+Channel SoundSystem::play(const Sound& s, int startMs, int repeats) {
+    ChannelId id = next_++;
+    live_[id] = Live{s.name(), repeats > 0, stage_.now(), {}};
+    stage_.emit("play " + s.name() + (repeats > 0 ? " loop" : ""));
+    backend_.start(id, s.asset(), startMs, repeats);
+    stage_.markDirty();
+    return Channel(this, id);
+}
+
+void SoundSystem::stop(ChannelId id) {
+    auto it = live_.find(id);
+    if (it == live_.end()) return;
+    stage_.emit("stop " + it->second.name);
+    auto dropped = std::move(it->second.then);  // released after the erase
+    live_.erase(it);
+    backend_.stop(id);
+    stage_.markDirty();
+}
+
+void SoundSystem::stopAll() {
+    stage_.emit("stopall");
+    auto dropped = std::move(live_);
+    live_.clear();
+    backend_.stopAll();
+    stage_.markDirty();
+}
+
+void SoundSystem::completed(ChannelId id) {
+    auto it = live_.find(id);
+    if (it == live_.end()) return;  // stopped before its end was handled
+    stage_.emit("done " + it->second.name);
+    auto then = std::move(it->second.then);
+    live_.erase(it);
+    stage_.markDirty();
+    for (auto& fn : then) stage_.guarded(fn);
+}
+
+void SoundSystem::onComplete(ChannelId id, std::function<void()> fn) {
+    auto it = live_.find(id);
+    if (it == live_.end()) return;
+    it->second.then.push_back(std::move(fn));
+}
+
+bool SoundSystem::isPlaying(const std::string& name) const {
+    for (auto& [id, l] : live_)
+        if (l.name == name) return true;
+    return false;
+}
+
+bool SoundSystem::anyOneShotPlaying() const {
+    for (auto& [id, l] : live_)
+        if (!l.loop) return true;
+    return false;
+}
+
+std::vector<std::string> SoundSystem::playingNames() const {
+    std::vector<std::string> out;
+    for (auto& [id, l] : live_) out.push_back(l.name);
+    return out;
+}
+
+std::vector<SoundSystem::LiveInfo> SoundSystem::live() const {
+    std::vector<LiveInfo> out;
+    for (auto& [id, l] : live_) out.push_back({l.name, l.loop, l.startedAt});
+    return out;
+}
+
+}  // namespace toy

@@ -1,0 +1,128 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace toy {
+
+class Stage;
+using ChannelId = std::uint64_t;
+
+// Decoded audio of one asset key, shared by every sound object of that name.
+struct AudioAsset {
+    std::string key;
+    int durationMs = 0;
+    std::shared_ptr<void> data;  // backend-specific samples
+};
+
+// What a world provides for audio: load assets, start and stop channels.
+// Completions come back through SoundSystem::completed on the event thread.
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+    // The decoded asset, or null when the file is missing or cannot be decoded
+    // (the backend sets `error` to a message naming the file).
+    virtual std::shared_ptr<const AudioAsset> load(const std::string& key, std::string& error) = 0;
+    virtual void start(ChannelId id, const AudioAsset& asset, int startMs, int repeats) = 0;
+    virtual void stop(ChannelId id) = 0;
+    virtual void stopAll() = 0;
+};
+
+class SoundSystem;
+
+// One running play of a sound. Copyable handle; an invalid channel (from
+// playing nothing) never completes.
+class Channel {
+public:
+    Channel() = default;
+    Channel(SoundSystem* sys, ChannelId id) : sys_(sys), id_(id) {}
+    bool valid() const { return sys_ != nullptr; }
+    ChannelId id() const { return id_; }
+    void stop() const;
+    // Runs `fn` once when the channel ends by itself. Never after a stop.
+    void then(std::function<void()> fn) const;
+    bool playing() const;
+
+private:
+    SoundSystem* sys_ = nullptr;
+    ChannelId id_ = 0;
+};
+
+// A sound created by name; each play gives a channel of its own.
+class Sound {
+public:
+    Sound(SoundSystem& sys, std::string name, std::shared_ptr<const AudioAsset> asset)
+        : sys_(&sys), name_(std::move(name)), asset_(std::move(asset)) {}
+    const std::string& name() const { return name_; }
+    const AudioAsset& asset() const { return *asset_; }
+    Channel play(int startMs = 0, int repeats = 0) const;
+    Channel loop() const { return play(0, kLoopRepeats); }
+
+    static constexpr int kLoopRepeats = 9999;
+
+private:
+    SoundSystem* sys_;
+    std::string name_;
+    std::shared_ptr<const AudioAsset> asset_;
+};
+using SoundPtr = std::shared_ptr<Sound>;
+
+// The sound layer shared by both worlds: creates sound objects by name, keeps
+// the continuation of every live channel, and drops completions of stopped ones.
+class SoundSystem {
+public:
+    SoundSystem(Stage& stage, AudioBackend& backend) : stage_(stage), backend_(backend) {}
+    ~SoundSystem();
+
+    // A new sound object for `name`, or null when its asset (name + "Class")
+    // cannot be had; the failure is traced once per asset key.
+    SoundPtr create(const std::string& name);
+
+    Channel play(const Sound& s, int startMs, int repeats);
+    void stop(ChannelId id);
+    void stopAll();
+    // Drops every channel silently (teardown).
+    void clear();
+
+    // Called by the world when a channel ended by itself.
+    void completed(ChannelId id);
+
+    void onComplete(ChannelId id, std::function<void()> fn);
+    bool isLive(ChannelId id) const { return live_.count(id) != 0; }
+
+    // Observers.
+    std::size_t liveCount() const { return live_.size(); }
+    bool isPlaying(const std::string& name) const;
+    bool anyOneShotPlaying() const;
+    std::vector<std::string> playingNames() const;  // in start order
+    // Per-channel description, for captions: name and start time.
+    struct LiveInfo {
+        std::string name;
+        bool loop;
+        std::int64_t startedAt;
+    };
+    std::vector<LiveInfo> live() const;
+
+    // Assets loaded so far (shared decoded data).
+    std::size_t assetCount() const { return assets_.size(); }
+
+private:
+    struct Live {
+        std::string name;
+        bool loop = false;
+        std::int64_t startedAt = 0;
+        std::vector<std::function<void()>> then;
+    };
+    Stage& stage_;
+    AudioBackend& backend_;
+    ChannelId next_ = 1;
+    std::map<ChannelId, Live> live_;  // ordered by id = start order
+    std::unordered_map<std::string, std::shared_ptr<const AudioAsset>> assets_;
+    std::unordered_map<std::string, bool> failed_;
+};
+
+}  // namespace toy

@@ -1,0 +1,169 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Clip.h"
+#include "platform/Services.h"
+#include "platform/Sound.h"
+#include "platform/Trace.h"
+
+namespace toy {
+
+class Canvas;
+
+struct StageServices {
+    AudioBackend& audio;
+    TraceSink& sink;
+    HttpLoader& http;
+    BannerService& banner;
+    Settings settings;
+};
+
+// The runtime every clip stands on: the factory, the clock, the 30 Hz tick,
+// timers, pointer dispatch, the trace and the sound layer. One per world.
+class Stage {
+public:
+    static constexpr double kWidth = 1280;
+    static constexpr double kHeight = 720;
+    static constexpr int kTickHz = 30;
+
+    explicit Stage(StageServices services);
+    ~Stage();
+    Stage(const Stage&) = delete;
+    Stage& operator=(const Stage&) = delete;
+
+    // Factory.
+    using Maker = std::function<ClipPtr()>;
+    void registerClass(const std::string& className, Maker make);
+    bool hasClass(const std::string& className) const;
+    void unregisterClass(const std::string& className);  // for fault tests
+    // A fresh clip of a registered class, built and standing on frame 1.
+    // Throws ClipError naming the class when it is unknown.
+    ClipPtr create(const std::string& className);
+    template <class T, class... A>
+    std::shared_ptr<T> make(A&&... args) {
+        auto c = std::make_shared<T>(std::forward<A>(args)...);
+        adopt(*c, "");
+        return c;
+    }
+    // Sets up a clip made outside the factory (stage, build, frame 1).
+    void adopt(Clip& c, const std::string& className);
+
+    void setRoot(ClipPtr root);
+    // Creates the root by class name and makes it the root before its first
+    // frame is entered, so that its start-up script can reach the stage.
+    ClipPtr startRoot(const std::string& className);
+    Clip& root() const { return *root_; }
+    ClipPtr rootPtr() const { return root_; }
+    // The clip at a dotted instance path from the root ("a.b.#2.c"), or null.
+    Clip* find(const std::string& path) const;
+
+    // Clock, in ms since launch.
+    std::int64_t now() const { return now_; }
+    void setNow(std::int64_t ms) { now_ = ms; }
+    // Time of logic tick n (n >= 1) on the tick grid.
+    static std::int64_t tickTime(std::int64_t n) { return n * 1000 / kTickHz; }
+    std::int64_t ticks() const { return ticks_; }
+
+    // One logic tick: tick subscribers in subscription order, then every
+    // playing timeline on the stage advances one frame.
+    void tick();
+    bool wantsTicks() const;  // something would change on a tick
+
+    void subscribeTick(Clip& owner, const std::string& key, std::function<void()> fn);
+    void unsubscribeTick(const Clip& owner, const std::string& key);
+    bool hasTick(const Clip& owner, const std::string& key) const;
+    std::size_t tickSubscriptions() const;
+
+    // Timers on the same clock; owned by a clip.
+    int addTimer(Clip& owner, int ms, bool repeat, std::function<void()> fn);
+    void clearTimer(int id);
+    std::optional<std::int64_t> nextTimerDue() const;
+    void runDueTimers();  // every timer due at or before now, in due order
+    std::size_t timerCount() const { return timers_.size(); }
+    // Runs fn on the next turn of the event loop (a 0 ms timeout on the root).
+    void post(std::function<void()> fn);
+
+    // Pointer input in stage coordinates.
+    void pointerDown(Point p);
+    void pointerUp(Point p);
+    Clip* hitTest(Point p) const;
+    int onStage(PointerType type, PointerHandler h);
+    void offStage(int id);
+    bool pointerHeld() const { return pointerHeld_; }
+
+    // Trace and observable events.
+    void trace(const std::string& message);
+    void emit(const std::string& line) { services_.sink.event(now_, line); }
+    void setTraceLabels(bool on) { traceLabels_ = on; }
+    void noteLabel(const Clip& c, const std::string& label);
+    // Runs fn, tracing any exception instead of letting it escape.
+    void guarded(const std::function<void()>& fn);
+
+    SoundSystem& sounds() { return sounds_; }
+    HttpLoader& http() { return services_.http; }
+    BannerService& banner() { return services_.banner; }
+    const Settings& settings() const { return services_.settings; }
+
+    // Redraw bookkeeping: anything visible changed since the last render.
+    void markDirty() { dirty_ = true; }
+    bool dirty() const { return dirty_; }
+    void render(Canvas& canvas);
+    // Extra layer drawn above the root (captions); set by the app.
+    void setOverlay(std::function<void(Canvas&)> overlay) { overlay_ = std::move(overlay); }
+
+    // Internal: clip bookkeeping.
+    void clipDetached(Clip& c);
+
+private:
+    struct TickSub {
+        std::weak_ptr<Clip> owner;
+        const Clip* raw;
+        std::string key;
+        std::function<void()> fn;
+        std::uint64_t seq;
+    };
+    struct Timer {
+        std::weak_ptr<Clip> owner;
+        const Clip* raw;
+        std::int64_t due;
+        int interval;
+        bool repeat;
+        std::function<void()> fn;
+    };
+    void bubble(PointerType type, Clip* target, Point p);
+    void renderClip(Clip& c, const Affine& parent, double alpha, Canvas& canvas);
+    void collectPlaying(Clip& c, std::vector<ClipPtr>& out) const;
+
+    StageServices services_;
+    std::unordered_map<std::string, Maker> factory_;
+    SoundSystem sounds_;
+    std::int64_t now_ = 0;
+    std::int64_t ticks_ = 0;
+    std::vector<TickSub> tickSubs_;
+    std::uint64_t tickSeq_ = 0;
+    std::map<int, Timer> timers_;
+    int nextTimer_ = 1;
+    struct StageHandler {
+        int id;
+        PointerType type;
+        PointerHandler fn;
+    };
+    std::vector<StageHandler> stageHandlers_;
+    int nextStageHandler_ = 1;
+    std::weak_ptr<Clip> pressTarget_;
+    bool pressOnNothing_ = false;
+    bool pointerHeld_ = false;
+    bool traceLabels_ = false;
+    bool dirty_ = true;
+    std::function<void(Canvas&)> overlay_;
+    ClipPtr root_;  // last: destroyed first
+};
+
+}  // namespace toy

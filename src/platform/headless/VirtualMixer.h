@@ -1,0 +1,44 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Sound.h"
+
+namespace toy {
+
+// Reads the duration of a 16-bit PCM WAV file; nullopt when it cannot.
+std::optional<int> wavDurationMs(const std::string& path, std::string& error);
+
+// The headless audio backend: channels last as long as their asset (or a
+// fixed time for every sound), on the virtual clock.
+class VirtualMixer : public AudioBackend {
+public:
+    VirtualMixer(std::string assetDir, std::optional<int> fixedMs, std::function<std::int64_t()> now)
+        : dir_(std::move(assetDir)), fixedMs_(fixedMs), now_(std::move(now)) {}
+
+    std::shared_ptr<const AudioAsset> load(const std::string& key, std::string& error) override;
+    void start(ChannelId id, const AudioAsset& asset, int startMs, int repeats) override;
+    void stop(ChannelId id) override { ends_.erase(id); }
+    void stopAll() override { ends_.clear(); }
+
+    std::optional<std::int64_t> nextEnd() const;
+    // Channels that have ended by `t`, earliest first, start order on ties.
+    std::optional<ChannelId> popEnded(std::int64_t t);
+    std::size_t running() const { return ends_.size(); }
+
+    // Tests may give assets without files.
+    void addVirtualAsset(const std::string& key, int durationMs) { virtual_[key] = durationMs; }
+
+private:
+    std::string dir_;
+    std::optional<int> fixedMs_;
+    std::function<std::int64_t()> now_;
+    std::map<ChannelId, std::int64_t> ends_;
+    std::map<std::string, int> virtual_;
+};
+
+}  // namespace toy

@@ -1,0 +1,41 @@
+#pragma once
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Geometry.h"
+#include "platform/Trace.h"
+
+namespace toy {
+
+class HeadlessWorld;
+class Clip;
+
+// Prints runtime events as trace lines: time right-aligned in 7 columns.
+class StreamTrace : public TraceSink {
+public:
+    explicit StreamTrace(std::ostream& out) : out_(out) {}
+    void event(std::int64_t timeMs, const std::string& line) override;
+
+private:
+    std::ostream& out_;
+};
+
+struct ReplayOptions {
+    std::string assetDir;
+    std::optional<int> soundMs;
+    bool labels = false;
+};
+
+// Runs scenario text against a fresh headless toy. Returns the exit status:
+// 0 all expects held, 1 an expect or tap failed, 2 malformed or bad path.
+int runScenario(const std::string& text, const ReplayOptions& options, std::ostream& out,
+                std::ostream& err);
+
+// Where a finger would land to touch `clip`: its centre if that hits it or a
+// descendant, else the hitting point nearest the centre; none when no point can.
+std::optional<Point> touchPoint(HeadlessWorld& world, const Clip& clip);
+
+}  // namespace toy
