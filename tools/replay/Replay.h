@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@ namespace toy {
 
 class HeadlessWorld;
 class Clip;
+class Stage;
 
 // Prints runtime events as trace lines: time right-aligned in 7 columns.
 class StreamTrace : public TraceSink {
@@ -27,6 +30,25 @@ struct ReplayOptions {
     std::string assetDir;
     std::optional<int> soundMs;
     bool labels = false;
+    // Registers the clip classes; the whole toy when empty (tests may leave some out).
+    std::function<void(Stage&)> install;
+};
+
+// A headless toy that takes scenario lines one at a time.
+class Session {
+public:
+    struct Result {
+        int status = 0;  // 0 ok, 1 failed expect or untouchable clip, 2 malformed or bad path
+        std::string message;
+    };
+    Session(const ReplayOptions& options, TraceSink& sink);
+    ~Session();
+    Result execute(const std::string& line);
+    HeadlessWorld& world() { return *world_; }
+    Stage& stage();
+
+private:
+    std::unique_ptr<HeadlessWorld> world_;
 };
 
 // Runs scenario text against a fresh headless toy. Returns the exit status:
