@@ -125,6 +125,7 @@ public:
     void off(int handlerId);
     void offAll(PointerType type);
     bool dispatch(const PointerEvent& e);  // runs this clip's handlers; false if none
+    bool hasPointerHandlers() const { return !handlers_.empty(); }
 
     // Tick and timers owned by this clip: they end when it leaves the stage or dies.
     // Subscribing a key twice adds nothing.

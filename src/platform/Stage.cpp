@@ -138,6 +138,21 @@ bool Stage::hasTick(const Clip& owner, const std::string& key) const {
 
 std::size_t Stage::tickSubscriptions() const { return tickSubs_.size(); }
 
+std::vector<std::string> Stage::strayOwners() const {
+    std::vector<std::string> out;
+    auto check = [&](const std::weak_ptr<Clip>& w, const char* what, const std::string& key) {
+        auto c = w.lock();
+        if (!c) {
+            out.push_back(std::string(what) + " " + key + " of a destroyed clip");
+        } else if (!c->onStage()) {
+            out.push_back(std::string(what) + " " + key + " of off-stage " + c->className() + " " + c->name());
+        }
+    };
+    for (auto& s : tickSubs_) check(s.owner, "tick", s.key);
+    for (auto& [id, t] : timers_) check(t.owner, "timer", std::to_string(id));
+    return out;
+}
+
 int Stage::addTimer(Clip& owner, int ms, bool repeat, std::function<void()> fn) {
     int id = nextTimer_++;
     ms = std::max(0, ms);

@@ -70,6 +70,11 @@ public:
     // Time of logic tick n (n >= 1) on the tick grid.
     static std::int64_t tickTime(std::int64_t n) { return n * 1000 / kTickHz; }
     std::int64_t ticks() const { return ticks_; }
+    // Moves the tick count on to n without ticking, for a world that sleeps
+    // through ticks nothing listens to; later ticks stay on the same grid.
+    void skipTicksTo(std::int64_t n) {
+        if (n > ticks_) ticks_ = n;
+    }
 
     // One logic tick: tick subscribers in subscription order, then every
     // playing timeline on the stage advances one frame.
@@ -80,6 +85,9 @@ public:
     void unsubscribeTick(const Clip& owner, const std::string& key);
     bool hasTick(const Clip& owner, const std::string& key) const;
     std::size_t tickSubscriptions() const;
+    // Owners of tick subscriptions and timers that are gone or off the stage:
+    // a healthy toy has none (the root owns the timers that outlive screens).
+    std::vector<std::string> strayOwners() const;
 
     // Timers on the same clock; owned by a clip.
     int addTimer(Clip& owner, int ms, bool repeat, std::function<void()> fn);

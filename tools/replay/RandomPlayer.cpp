@@ -1,0 +1,176 @@
+#include "replay/RandomPlayer.h"
+
+#include <chrono>
+#include <ostream>
+#include <random>
+
+#include "platform/Stage.h"
+#include "platform/headless/HeadlessWorld.h"
+
+namespace toy {
+
+namespace {
+
+// Collects trace lines that report an error nobody asked for.
+class ErrorWatch : public TraceSink {
+public:
+    void event(std::int64_t, const std::string& line) override {
+        if (line.rfind("trace ", 0) != 0) return;
+        const std::string msg = line.substr(6);
+        // The messages the toy itself is designed to trace.
+        static const char* const allowed[] = {"Error: ", "Error onClickStage", "Error Click Screen",
+                                              "Missing sound "};
+        for (const char* a : allowed)
+            if (msg.rfind(a, 0) == 0) return;
+        errors += msg + "; ";
+    }
+    std::string errors;
+};
+
+void collect(Clip& c, std::vector<Clip*>& out) {
+    if (!c.visible()) return;
+    if (c.hasPointerHandlers() && c.mouseEnabled()) out.push_back(&c);
+    if (!c.mouseChildren()) return;
+    for (auto& ch : c.children()) collect(*ch, out);
+}
+
+}  // namespace
+
+RandomPlayer::RandomPlayer(RandomOptions options) : options_(std::move(options)) {}
+
+std::vector<std::string> RandomPlayer::checkAll(Session& s, const std::string& traceErrors) {
+    std::vector<std::string> v;
+    if (!traceErrors.empty()) v.push_back("unexpected trace: " + traceErrors);
+    Stage& stage = s.stage();
+    if (stage.sounds().liveCount() > options_.maxChannels)
+        v.push_back("too many channels playing: " + std::to_string(stage.sounds().liveCount()));
+    for (auto& stray : stage.strayOwners()) v.push_back("stray " + stray);
+    for (auto& check : checks_) check(s, v);
+    return v;
+}
+
+std::string RandomPlayer::violationOf(const std::vector<std::string>& lines) {
+    ErrorWatch watch;
+    Session s(options_.replay, watch);
+    for (auto& l : lines) {
+        auto r = s.execute(l);
+        if (r.status != 0) return "";  // the shortened script no longer makes sense
+        auto v = checkAll(s, watch.errors);
+        if (!v.empty()) return v.front();
+    }
+    return "";
+}
+
+std::vector<std::string> RandomPlayer::shrink(std::vector<std::string> lines) {
+    auto deadline = std::chrono::steady_clock::now() +
+                    std::chrono::milliseconds(static_cast<long>(options_.shrinkSeconds * 1000));
+    for (std::size_t chunk = std::max<std::size_t>(1, lines.size() / 2); chunk >= 1; chunk /= 2) {
+        for (std::size_t i = 0; i + chunk <= lines.size();) {
+            if (std::chrono::steady_clock::now() > deadline) return lines;
+            std::vector<std::string> shorter(lines.begin(), lines.begin() + static_cast<long>(i));
+            shorter.insert(shorter.end(), lines.begin() + static_cast<long>(i + chunk), lines.end());
+            if (!violationOf(shorter).empty()) {
+                lines = std::move(shorter);
+            } else {
+                i += chunk;
+            }
+        }
+        if (chunk == 1) break;
+    }
+    return lines;
+}
+
+RandomOutcome RandomPlayer::run() {
+    RandomOutcome out;
+    std::mt19937_64 rng(options_.seed);
+    auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
+    auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };
+    ErrorWatch watch;
+    Session s(options_.replay, watch);
+    std::vector<std::string> script;
+    std::string held;  // path or "x y" of a press not yet released
+    auto fail = [&](const std::string& why) {
+        out.ok = false;
+        out.failure = why;
+        out.script = shrink(script);
+        return out;
+    };
+    for (long e = 0; e < options_.events; ++e) {
+        std::string line;
+        const int roll = static_cast<int>(pick(100));
+        if (!held.empty() && roll < 45) {
+            // End the hold: over the same control, or somewhere else.
+            if (chance(0.75) || held.find(' ') != std::string::npos) {
+                line = held.find(' ') != std::string::npos ? "releasexy " + held : "release " + held;
+            } else {
+                line = "releasexy " + std::to_string(pick(1280)) + " " + std::to_string(pick(720));
+            }
+            held.clear();
+        } else if (roll < 55) {
+            line = "tick " + std::to_string(1 + pick(60));
+        } else if (roll < 63) {
+            line = chance(0.15) ? "settle 20000" : "wait " + std::to_string(pick(2500));
+        } else if (roll < 70 && held.empty()) {
+            std::string x = std::to_string(pick(1280)), y = std::to_string(pick(720));
+            if (chance(0.5)) {
+                line = "tapxy " + x + " " + y;
+            } else {
+                line = "pressxy " + x + " " + y;
+                held = x + " " + y;
+            }
+        } else {
+            std::vector<Clip*> targets;
+            collect(s.stage().root(), targets);
+            std::vector<std::string> paths;
+            for (Clip* c : targets) {
+                auto p = touchPoint(s.world(), *c);
+                if (p) paths.push_back(c->path());
+            }
+            if (paths.empty()) {
+                line = "tick 1";
+            } else {
+                const std::string& path = paths[pick(paths.size())];
+                if (!held.empty()) {
+                    // One finger: a held press ends before anything else is touched.
+                    line = held.find(' ') != std::string::npos ? "releasexy " + held : "release " + held;
+                    held.clear();
+                } else if (chance(0.7)) {
+                    line = "tap " + path;
+                } else {
+                    line = "press " + path;
+                    held = path;
+                }
+            }
+        }
+        script.push_back(line);
+        auto r = s.execute(line);
+        ++out.eventsRun;
+        if (r.status == 2) return fail("the player wrote a bad line: " + line + ": " + r.message);
+        if (r.status == 1) {
+            // The control moved away between choosing and touching: not a fault.
+            script.pop_back();
+            if (line.rfind("release ", 0) == 0) {
+                script.push_back("releasexy 0 0");
+                s.execute("releasexy 0 0");
+            }
+            continue;
+        }
+        out.peakChannels = std::max(out.peakChannels, s.stage().sounds().liveCount());
+        auto v = checkAll(s, watch.errors);
+        if (!v.empty()) return fail(v.front());
+    }
+    return out;
+}
+
+void writeScenario(std::ostream& out, const RandomOutcome& outcome, const RandomOptions& options) {
+    out << "# options:";
+    if (options.replay.soundMs) out << " --sound-ms " << *options.replay.soundMs;
+    out << "\n";
+    const auto seed = options.seed;
+    out << "# random seed " << seed << ": " << outcome.failure << "\n";
+    for (auto& l : outcome.script) out << l << '\n';
+}
+
+void addToyInvariants(RandomPlayer&) {}
+
+}  // namespace toy
