@@ -1,6 +1,7 @@
 #include "ToyClips.h"
 
 #include "app/AppClips.h"
+#include "app/Captions.h"
 #include "app/Root.h"
 #include "platform/Stage.h"
 
@@ -13,6 +14,7 @@ void registerToyClips(Stage& stage) {
 
 void startToy(Stage& stage) {
     registerToyClips(stage);
+    installCaptions(stage);
     stage.startRoot(Root::kClassName);
 }
 

@@ -1,0 +1,45 @@
+#include "app/Captions.h"
+
+#include <algorithm>
+
+#include "platform/Canvas.h"
+#include "platform/Stage.h"
+
+#if TOYBELT_HAS_CATALOG
+#include "SoundCatalog.h"
+#endif
+
+namespace toy {
+
+std::vector<std::string> currentCaptions(Stage& stage) {
+    std::vector<std::string> out;
+#if TOYBELT_HAS_CATALOG
+    for (auto& live : stage.sounds().live()) {
+        const SoundInfo* info = findSoundInfo(live.name);
+        if (!info || !info->spoken || info->caption.empty()) continue;
+        std::string words(info->caption);
+        // A line said twice at once shows once.
+        if (std::find(out.begin(), out.end(), words) == out.end()) out.push_back(words);
+    }
+#else
+    (void)stage;
+#endif
+    return out;
+}
+
+void installCaptions(Stage& stage) {
+    stage.setOverlay([&stage](Canvas& c) {
+        auto lines = currentCaptions(stage);
+        if (lines.empty()) return;
+        // The newest lines matter most; three fit comfortably.
+        if (lines.size() > 3) lines.erase(lines.begin(), lines.end() - 3);
+        std::string text;
+        for (auto& l : lines) text += (text.empty() ? "" : "   \u00b7   ") + l;
+        double width = std::clamp(60.0 + 17.0 * static_cast<double>(text.size()), 240.0, 1240.0);
+        Rect strip{640 - width / 2, 670, width, 44};
+        c.fillRoundRect(strip, 22, Color{10, 14, 24, 200});
+        c.text(text, {640, 700}, 26, Color::hex(0xfff3c4), Align::Centre, true);
+    });
+}
+
+}  // namespace toy
