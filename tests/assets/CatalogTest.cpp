@@ -43,8 +43,11 @@ TEST(SoundCatalog, SpokenLinesHaveCaptionsAndEffectsDoNot) {
 }
 
 TEST(SoundCatalog, EveryLoopSoundIsMarkedLoop) {
-    for (const auto& s : toy::soundCatalog())
-        if (endsWith(s.name, "LoopSound")) EXPECT_TRUE(s.loop) << s.name;
+    for (const auto& s : toy::soundCatalog()) {
+        if (endsWith(s.name, "LoopSound")) {
+            EXPECT_TRUE(s.loop) << s.name;
+        }
+    }
 }
 
 TEST(SoundCatalog, NamesMeanWhatTheySay) {

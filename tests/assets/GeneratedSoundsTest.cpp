@@ -64,8 +64,12 @@ TEST_P(GeneratedSound, IsAudibleUnclippedAndFitsItsKind) {
 
     const toy::SoundInfo* info = toy::findSoundInfo(name);
     ASSERT_NE(info, nullptr);
-    if (info->spoken) EXPECT_LT(wav->seconds(), 3.0) << "spoken lines must stay under 3 s";
-    if (info->loop) EXPECT_LT(wav->seconds(), 2.0) << "loops repeat 9999 times and must stay under 2 s";
+    if (info->spoken) {
+        EXPECT_LT(wav->seconds(), 3.0) << "spoken lines must stay under 3 s";
+    }
+    if (info->loop) {
+        EXPECT_LT(wav->seconds(), 2.0) << "loops repeat 9999 times and must stay under 2 s";
+    }
     EXPECT_LT(wav->seconds(), 4.0) << "one-shots this long hold up the toy";
 }
 

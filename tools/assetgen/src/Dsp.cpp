@@ -212,4 +212,17 @@ void reverb(Buf& b, double size, double mix, bool extend) {
     for (size_t i = 0; i < b.size(); ++i) b[i] += static_cast<float>(mix * wet[i]);
 }
 
+void compress(Buf& b, double thresholdDb, double ratio, double attackSec, double releaseSec) {
+    const double p = peak(b);
+    if (p <= 0) return;
+    const double thr = p * std::pow(10.0, thresholdDb / 20.0);
+    const double att = std::exp(-1.0 / (attackSec * kRate)), rel = std::exp(-1.0 / (releaseSec * kRate));
+    double env = 0;
+    for (auto& s : b) {
+        double x = std::fabs(s);
+        env = x > env ? att * env + (1 - att) * x : rel * env + (1 - rel) * x;
+        if (env > thr) s = static_cast<float>(s * std::pow(env / thr, 1.0 / ratio - 1.0));
+    }
+}
+
 }  // namespace assetgen

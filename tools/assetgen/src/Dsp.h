@@ -76,5 +76,8 @@ void drive(Buf& b, double amount);
 void chorus(Buf& b, double depthMs, double rateHz, double mix);
 void tremolo(Buf& b, double rateHz, double depth);
 void reverb(Buf& b, double size, double mix, bool extend = true);
+// Feed-forward compressor; threshold relative to the buffer's peak. Evens out
+// syllables so short lines sit as loud as long ones after normalisation.
+void compress(Buf& b, double thresholdDb, double ratio, double attackSec, double releaseSec);
 
 }  // namespace assetgen

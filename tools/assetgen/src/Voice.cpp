@@ -119,6 +119,7 @@ Buf colouredLine(const std::string& text, const Character& ch, const Recipe& r, 
     Buf b = dryLine(text, ch, r, speedScale, ctx);
     normalizePeak(b, 0.7);
     ch.chain(b);
+    compress(b, -18, 3.5, 0.003, 0.08);
     double extraEcho = r.num("echo", 0);
     if (extraEcho > 0) echo(b, 0.16, 0.35, extraEcho);
     trimSilence(b, -48, 0.005);
