@@ -160,6 +160,19 @@ void Clip::nextFrame() {
     enterFrame(next, true);
 }
 
+void Clip::reenterFrame() {
+    if (frame_ < 1) return;
+    const int f = frame_;
+    for (auto& s : spans_) {
+        const bool everyFrame = s.from <= 1 && s.to >= totalFrames_;
+        if (everyFrame || f < s.from || f > s.to) continue;
+        if (ClipPtr live = s.live.lock(); live && live->parent_ == this) removeChild(*live);
+        s.live.reset();
+    }
+    frame_ = 0;  // an arrival from no frame: every span of f begins
+    enterFrame(f, false);
+}
+
 void Clip::setTotalFrames(int n) { totalFrames_ = std::max(1, n); }
 
 void Clip::addLabel(int frame, std::string label) {

@@ -110,6 +110,10 @@ public:
     void play();
     void stop();
     void nextFrame();  // one tick of a playing timeline: advance, wrapping to 1
+    // Enters the current frame again as if arriving from elsewhere: its timeline
+    // children are made afresh and its scripts run again. Children that live on
+    // every frame stay, as no frame change would replace them.
+    void reenterFrame();
 
     // Timeline declarations, normally made in build().
     void setTotalFrames(int n);
