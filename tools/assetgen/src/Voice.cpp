@@ -102,8 +102,9 @@ Buf speak(const std::string& text, const Character& ch, int pitch, int speed, co
 }
 
 // The line with its layers, before the colour chain.
-Buf dryLine(const std::string& text, const Character& ch, const Recipe& r, double speedScale, const VoiceContext& ctx) {
-    int pitch = static_cast<int>(r.num("pitch", ch.pitch));
+Buf dryLine(const std::string& text, const Character& ch, const Recipe& r, double speedScale, const VoiceContext& ctx,
+            int pitchOffset = 0) {
+    int pitch = static_cast<int>(r.num("pitch", ch.pitch)) + pitchOffset;
     int speed = static_cast<int>(r.num("speed", ch.speed) * speedScale);
     Buf b = speak(text, ch, pitch, speed, ctx);
     for (const auto& layer : ch.layers) {
@@ -115,8 +116,16 @@ Buf dryLine(const std::string& text, const Character& ch, const Recipe& r, doubl
     return b;
 }
 
-Buf colouredLine(const std::string& text, const Character& ch, const Recipe& r, double speedScale, const VoiceContext& ctx) {
-    Buf b = dryLine(text, ch, r, speedScale, ctx);
+std::vector<std::string> splitBars(const std::string& s) {
+    std::vector<std::string> out;
+    std::stringstream ss(s);
+    std::string item;
+    while (std::getline(ss, item, '|'))
+        if (!item.empty()) out.push_back(item);
+    return out;
+}
+
+Buf colour(Buf b, const Character& ch, const Recipe& r) {
     normalizePeak(b, 0.7);
     ch.chain(b);
     compress(b, -18, 3.5, 0.003, 0.08);
@@ -127,13 +136,21 @@ Buf colouredLine(const std::string& text, const Character& ch, const Recipe& r, 
     return b;
 }
 
-std::vector<std::string> splitBars(const std::string& s) {
-    std::vector<std::string> out;
-    std::stringstream ss(s);
-    std::string item;
-    while (std::getline(ss, item, '|'))
-        if (!item.empty()) out.push_back(item);
-    return out;
+// Text split by '|' is spoken piece by piece, `gap` apart, each piece
+// `pitchstep` higher than the last and those after the first at `piecespeed`:
+// laughs and stammered calls sound acted rather than read out.
+Buf colouredLine(const std::string& text, const Character& ch, const Recipe& r, double speedScale, const VoiceContext& ctx) {
+    auto parts = splitBars(text);
+    if (parts.size() <= 1) return colour(dryLine(text, ch, r, speedScale, ctx), ch, r);
+    const double gap = r.num("gap", 0.02) / speedScale;
+    const int step = static_cast<int>(r.num("pitchstep", 0));
+    Buf b;
+    for (size_t k = 0; k < parts.size(); ++k) {
+        const double scale = k ? speedScale * r.num("piecespeed", r.num("speed", ch.speed)) / r.num("speed", ch.speed) : speedScale;
+        Buf piece = dryLine(parts[k], ch, r, scale, ctx, static_cast<int>(k) * step);
+        mixInto(b, piece, b.size() + (k ? samples(gap) : 0));
+    }
+    return colour(std::move(b), ch, r);
 }
 
 Buf renderLine(const Recipe& r, Rng& rng, const Character& ch, const VoiceContext& ctx) {
@@ -167,7 +184,7 @@ Buf renderChant(const Recipe& r, Rng& rng, const Character& ch, const VoiceConte
     Buf loop(n, 0.0f);
     double slot = beats * beat / parts.size();
     for (size_t k = 0; k < parts.size(); ++k) {
-        Buf s = colouredLine(parts[k], ch, r, 1.0, ctx);
+        Buf s = colour(dryLine(parts[k], ch, r, 1.0, ctx), ch, r);
         // Keep each syllable inside its slot so the echo, not the word, overlaps.
         if (seconds(s) > slot * 1.6) {
             s.resize(samples(slot * 1.6));
