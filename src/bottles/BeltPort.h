@@ -15,7 +15,10 @@ namespace toy {
 //   bottleSummon (inside dragonmagma)     container child "corvial"     -> getBottleInfo()
 //   itemSuper                             container child "itemUpgrade" -> getItemSuperInfo()
 //   areaLogoBottleLeft/Right/Center       container child "logoBottle"  -> getLogoBottleInfo()
-// The holder API is in bottles/HolderApi.h; the item operations in bottles/BottleToy.h.
+// The holder API is in bottles/HolderApi.h; the item operations in bottles/BottleToy.h
+// (super bottles: bottles/SuperBottleToy.h). Holder classes: corvial_left, corvial_right,
+// corvial_left_nova, corvial_right_nova, corvial_over, corvial_special, itemzento_base,
+// areaLogoBottle (side logo windows) and areaLogoBottleCenter.
 // Holders are found by instance name through the root or the belt; don't keep the
 // item pointer across events, a reload replaces the item.
 //
@@ -23,7 +26,8 @@ namespace toy {
 // of its window and its item is drawn around it.
 //   bottle holders: bottle upright, about 120 x 220, i.e. x -60..60, y -110..110
 //   over-slot:      spans both slots, about 300 x 240 around its origin
-//   logo holders:   about 96 x 96, x -48..48, y -48..48
+//   side logo holders:   about 96 x 96, x -48..48, y -48..48
+//   centre logo holder:  about 150 x 96, x -75..75, y -48..48
 //   unit holder:    about 150 x 110, x -75..75, y -55..55
 // The belt places each holder (setPos) inside its region x 250..1030, y 100..700.
 class BeltPort {
