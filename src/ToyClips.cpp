@@ -3,12 +3,16 @@
 #include "app/AppClips.h"
 #include "app/Captions.h"
 #include "app/Root.h"
+#include "belts/BeltClips.h"
 #include "platform/Stage.h"
+#include "weapons/WeaponClips.h"
 
 namespace toy {
 
 void registerToyClips(Stage& stage) {
     registerAppClips(stage);
+    registerBeltClips(stage);
+    registerWeaponClips(stage);
     // Each room of the toy registers its own classes here.
 }
 

@@ -1,0 +1,19 @@
+#pragma once
+#include "platform/Clip.h"
+
+namespace toy {
+
+// The weapon button `buttonWeapon` in the top bar: its `activeButton` opens
+// the weapon page of `areaMenuOther`.
+class ButtonWeapon : public Clip {
+public:
+    static constexpr const char* kClassName = "buttonWeapon";
+    static constexpr Rect kTile{128, 8, 100, 80};
+    void openWeaponPage();
+    void draw(Canvas& c) override;
+
+protected:
+    void build() override;
+};
+
+}  // namespace toy
