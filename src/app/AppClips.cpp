@@ -1,5 +1,6 @@
 #include "app/AppClips.h"
 
+#include "app/NetworkIndicator.h"
 #include "app/Root.h"
 #include "app/Splash.h"
 #include "platform/Stage.h"
@@ -10,6 +11,7 @@ void registerAppClips(Stage& stage) {
     stage.registerClass(Root::kClassName, [] { return std::make_shared<Root>(); });
     stage.registerClass("playButton", [] { return std::make_shared<Splash>(); });
     stage.registerClass("symClick", [] { return std::make_shared<SymClick>(); });
+    stage.registerClass(NetworkIndicator::kClassName, [] { return std::make_shared<NetworkIndicator>(); });
 }
 
 }  // namespace toy

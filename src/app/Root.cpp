@@ -125,7 +125,11 @@ void Root::onClickStage(Point at) {
     }
 }
 
-void Root::startProbe() {}
+void Root::startProbe() {
+    probe_ = std::make_unique<Probe>(*this, stage().http(), stage().settings().probeUrl);
+    // Nothing stops this interval: the probe runs as long as the root does.
+    setInterval(5000, [this] { probe_->checkConnection(); });
+}
 void Root::createToyState() {}
 void Root::loadTransformSounds() {}
 void Root::loadNameSounds() {}

@@ -1,8 +1,10 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/Probe.h"
 #include "platform/Clip.h"
 #include "platform/Sound.h"
 
@@ -35,6 +37,7 @@ private:
     void wirePlayButton();
     void wireTapRipple();
     void startProbe();
+    std::unique_ptr<Probe> probe_;  // made by startProbe, lives for the whole run
     void createToyState();
     void loadTransformSounds();
     void loadNameSounds();
