@@ -130,15 +130,60 @@ void Root::startProbe() {
     // Nothing stops this interval: the probe runs as long as the root does.
     setInterval(5000, [this] { probe_->checkConnection(); });
 }
-void Root::createToyState() {}
-void Root::loadTransformSounds() {}
-void Root::loadNameSounds() {}
+void Root::createToyState() { toyState = ToyState{}; }
 
-void Root::enterMainBelt() {}
+// Each table is built right after the sounds it refers to.
+void Root::loadTransformSounds() {
+    loadRootSounds(SoundLibrary::transformSoundNames());
+    bestMatch_ = buildBestMatch(sounds_);
+}
+
+void Root::loadNameSounds() {
+    loadRootSounds(SoundLibrary::nameSoundNames());
+    quildex_ = buildQuildex(sounds_);
+}
+
+void Root::loadRootSounds(const std::vector<std::string>& names) {
+    sounds_.load(names, [this](const std::string& n) { return commonSound(n); });
+}
+
+SoundPtr Root::sound(const std::string& name) const { return sounds_.get(name); }
+
+void Root::clearMemberDataLeft() { clearSlot(toyState, SlotSide::Left); }
+void Root::clearMemberDataRight() { clearSlot(toyState, SlotSide::Right); }
+void Root::clearMemberData() {
+    clearSlot(toyState, SlotSide::Left);
+    clearSlot(toyState, SlotSide::Right);
+}
+
+bool Root::isExistBottle(const std::string& id) const { return slotHolding(toyState, id).has_value(); }
+std::optional<SlotSide> Root::getPositionExistBottle(const std::string& id) const {
+    return slotHolding(toyState, id);
+}
+bool Root::isExistOriginBottle(const std::string& originId) const { return holdsOrigin(toyState, originId); }
+
+bool Root::findInArray(const std::string& id, bool isLeft) {
+    const RosterEntry* entry = findRosterEntry(quildex_, id);
+    if (!entry) return false;
+    toyState.isTransformed = false;
+    loadSlot(toyState.slot(isLeft ? SlotSide::Left : SlotSide::Right), *entry);
+    return true;
+}
+
+MatchResult Root::checkMatchSound(const std::string& a, const std::string& b) const {
+    return matchPair(bestMatch_, toyState.activeBelt, a, b);
+}
+
+SuperProfile Root::getStatusSuperBottle() const { return superProfileOf(toyState, sounds_); }
+
+void Root::enterMainBelt() {
+    // The profile sounds are made anew on each entry; older objects are dropped.
+    loadRootSounds(SoundLibrary::profileSoundNames());
+}
 
 void Root::enterSecondBelt() { isNovatMenu = false; }
 
-std::vector<std::pair<std::string, std::string>> Root::stateFields() const { return {}; }
+std::vector<std::pair<std::string, std::string>> Root::stateFields() const { return describeState(toyState); }
 
 void Root::draw(Canvas& c) {
     if (currentFrame() == 1) return;

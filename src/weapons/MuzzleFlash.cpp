@@ -28,19 +28,20 @@ void MuzzleFlash::draw(Canvas& c) {
     const int f = currentFrame();
     if (f < 2 || f > kLastFlashFrame) return;
     const double t = (f - 2) / double(kLastFlashFrame - 2);  // 0 at the bang, 1 at the end
-    const double reach = (big_ ? 62 : 44) * (1.0 - 0.55 * t);
+    const double reach = (big_ ? 78 : 64) * (1.0 - 0.45 * t);
     const Point o = weaponLayout::kMuzzleFlash;
     const Color outer = mode_.flash.withAlpha(1.0 - 0.7 * t);
     // Rays as thin triangles (each convex), then a hot core.
     const int rays = big_ ? 9 : 7;
     for (int i = 0; i < rays; ++i) {
         double a = -kPi / 2 + i * 2 * kPi / rays + t * 0.4;
-        double w = 0.22;
+        double w = 0.3;
         c.fillPolygon({{o.x + reach * std::cos(a), o.y + reach * std::sin(a)},
                        {o.x + reach * 0.35 * std::cos(a + w * 2), o.y + reach * 0.35 * std::sin(a + w * 2)},
                        {o.x + reach * 0.35 * std::cos(a - w * 2), o.y + reach * 0.35 * std::sin(a - w * 2)}},
                       outer);
     }
+    c.fillCircle(o, reach * 0.62, mode_.accent.withAlpha(0.5 * (1.0 - t)));
     c.fillCircle(o, reach * 0.45, outer);
     c.fillCircle(o, reach * 0.25, Color::hex(0xffffff).withAlpha(1.0 - 0.6 * t));
 }

@@ -19,9 +19,10 @@ void TriggerFace::draw(Canvas& c) {
     if (!down) c.fillCircle({at.x, at.y + 8}, r, mode_.bodyShade);  // the button's side
     c.fillCircle(at, r, mode_.trim);
     c.fillCircle(at, r - 8, down ? mode_.accent.mixed(Color::hex(0x000000), 0.25) : mode_.accent);
-    c.fillEllipse({at.x - r * 0.55, at.y - r * 0.72, r * 1.1, r * 0.5},
-                  Color::hex(0xffffff, down ? 40 : 90));
-    c.text("FIRE", {at.x, at.y + 14}, 40, mode_.trim, Align::Centre, true);
+    // A shine on the upper rim, dimmer when pushed in.
+    c.fillEllipse({at.x - r * 0.5, at.y - r * 0.76, r, r * 0.34},
+                  mode_.accent.mixed(Color::hex(0xffffff), down ? 0.2 : 0.45));
+    c.text("FIRE", {at.x, at.y + 16}, 42, mode_.bodyShade, Align::Centre, true);
 }
 
 }  // namespace toy

@@ -73,7 +73,7 @@ void drawCrossTile(Canvas& c, Rect r, Color tile, Color cross, const char* word)
     double arm = r.w * 0.24;
     c.strokeLine({cx - arm, cy - arm}, {cx + arm, cy + arm}, 12, cross);
     c.strokeLine({cx - arm, cy + arm}, {cx + arm, cy - arm}, 12, cross);
-    if (word) c.text(word, {cx, r.y + r.h - 12}, 20, cross, Align::Centre, true);
+    if (word) c.text(word, {cx, r.y + r.h - 12}, 17, cross, Align::Centre, true);
 }
 
 }  // namespace toy

@@ -71,9 +71,13 @@ void WeaponMode::handleButtonHold() {
         stopFrameCount = true;
         frameCounter = 0;
         auto keep = shared_from_this();  // the switch discards this clip
-        Clip* weapon = parentWeapon();
-        if (!weapon) throw ClipError("the weapon mode " + std::string(mode_.label) + " has no weapon area");
-        weapon->gotoAndStop(mode_.switchTo);
+        try {
+            Clip* weapon = parentWeapon();
+            if (!weapon) throw ClipError("the weapon mode " + std::string(mode_.label) + " has no weapon area");
+            weapon->gotoAndStop(mode_.switchTo);
+        } catch (const std::exception& e) {
+            stage().trace("Error: " + std::string(e.what()));
+        }
     }
 }
 

@@ -38,7 +38,7 @@ inline constexpr Rect kPutAway{914, 114, 100, 100};
 inline constexpr Point kGunOrigin{300, 240};
 inline constexpr Point kTriggerCentre{650, 505};
 inline constexpr double kTriggerRadius = 85;  // 170 px across: a whole thumb
-inline constexpr Point kMuzzleFlash{985, 315};
+inline constexpr Point kMuzzleFlash{958, 315};  // just past the muzzle's mouth
 }  // namespace weaponLayout
 
 }  // namespace toy
