@@ -1,0 +1,7 @@
+#pragma once
+
+namespace toy {
+class Stage;
+// Registers the two belt classes, "areaZentoDriver" and "areaNovaDriver".
+void registerBeltClips(Stage& stage);
+}  // namespace toy

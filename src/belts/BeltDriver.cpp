@@ -1,0 +1,554 @@
+#include "belts/BeltDriver.h"
+
+#include <array>
+#include <optional>
+#include <utility>
+
+#include "app/Root.h"
+#include "belts/BeltArt.h"
+#include "belts/BeltParts.h"
+#include "platform/Stage.h"
+
+namespace toy {
+
+namespace {
+
+constexpr const char* kHoldKey = "handleButtonHold";
+constexpr double kWheelStep = 15.0;  // degrees a tick
+constexpr int kTicksPerStep = 3;
+
+// The words of the belts' chains and rows.
+enum Scope { kUnit, kSuper, kPair, kSlot, kPartner };
+enum Action {
+    kStopAll,
+    kNumberCrank,
+    kMaxSurgeOff,
+    kSuperFinisher,
+    kPlayTransformSound,
+    kLightSideLogo,
+    kInDriver,
+    kKeepSideLogos,
+    kTakeMatch,
+    kLoadPairLogo,
+    kLightPairLogo,
+    kReady,
+};
+enum Condition { kBothReady, kUnitAttached, kBestMatch, kSuperPresent, kCoresystem, kTransformed, kMaxSurge, kHas, kCrank };
+
+constexpr std::array<std::string_view, 5> kScopes = {"unit", "super", "pair", "slot", "partner"};
+constexpr std::array<std::string_view, 12> kActions = {
+    "stopall", "numberCrank", "maxSurgeOff", "superFinisher", "playTransformSound", "lightSideLogo",
+    "indriver", "keepSideLogos", "takeMatch", "loadPairLogo", "lightPairLogo", "ready"};
+constexpr std::array<std::string_view, 9> kConditions = {"bothReady", "unit", "bestMatch", "super", "coresystem",
+                                                          "transformed", "maxSurge", "has", "crank"};
+
+constexpr std::array<std::pair<std::string_view, std::string_view UnitSoundSet::*>, 10> kUnitRoles = {{
+    {"transformation", &UnitSoundSet::transformation},
+    {"overflow", &UnitSoundSet::overflow},
+    {"overflowTransformation", &UnitSoundSet::overflowTransformation},
+    {"overflowEnd", &UnitSoundSet::overflowEnd},
+    {"finish", &UnitSoundSet::finish},
+    {"finishEnd", &UnitSoundSet::finishEnd},
+    {"finishBreakEnd", &UnitSoundSet::finishBreakEnd},
+    {"attack", &UnitSoundSet::attack},
+    {"attackEnd", &UnitSoundSet::attackEnd},
+    {"attackBreakEnd", &UnitSoundSet::attackBreakEnd},
+}};
+constexpr std::array<std::pair<std::string_view, SoundPtr SuperProfile::*>, 12> kSuperFields = {{
+    {"transformSound", &SuperProfile::transformSound},
+    {"beltLoopSound", &SuperProfile::beltLoopSound},
+    {"crankLoopSound", &SuperProfile::crankLoopSound},
+    {"oneSideSound", &SuperProfile::oneSideSound},
+    {"twoSideSound", &SuperProfile::twoSideSound},
+    {"allSideSound", &SuperProfile::allSideSound},
+    {"oneSideEndSound", &SuperProfile::oneSideEndSound},
+    {"twoSideEndSound", &SuperProfile::twoSideEndSound},
+    {"allSideEndSound", &SuperProfile::allSideEndSound},
+    {"onlyNameSound", &SuperProfile::onlyNameSound},
+    {"finishNameSound", &SuperProfile::finishNameSound},
+    {"finishSound", &SuperProfile::finishSound},
+}};
+constexpr std::array<std::pair<std::string_view, SoundPtr MatchResult::*>, 2> kPairFields = {{
+    {"transformSound", &MatchResult::transformSound},
+    {"transformNovaSound", &MatchResult::transformNovaSound},
+}};
+constexpr std::array<std::pair<std::string_view, SoundPtr SlotRecord::*>, 3> kSlotFields = {{
+    {"driverInsertSound", &SlotRecord::driverInsertSound},
+    {"onlyNameSound", &SlotRecord::onlyNameSound},
+    {"novaNameSound", &SlotRecord::novaNameSound},
+}};
+
+template <class List>
+int indexIn(const List& list, std::string_view name) {
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i] == name) return static_cast<int>(i);
+    return -1;
+}
+template <class Pairs>
+int fieldIn(const Pairs& pairs, std::string_view name) {
+    for (std::size_t i = 0; i < pairs.size(); ++i)
+        if (pairs[i].first == name) return static_cast<int>(i);
+    return -1;
+}
+
+int smallNumber(std::string_view v) {
+    if (v.size() != 1 || v[0] < '0' || v[0] > '9') return -1;
+    return v[0] - '0';
+}
+
+constexpr std::array<const char*, 4> kHandlePositions = {"one", "two", "three", "four"};
+
+std::string nextPosition(const std::string& at) {
+    for (std::size_t i = 0; i < kHandlePositions.size(); ++i)
+        if (at == kHandlePositions[i]) return kHandlePositions[(i + 1) % kHandlePositions.size()];
+    return kHandlePositions[0];
+}
+
+// A slot whose holder shows no bottle has no inside to set; the push goes on.
+void setInside(Clip& bottle, const std::string& label) {
+    try {
+        beltparts::setBottleInside(bottle, label);
+    } catch (const ClipError&) {
+    }
+}
+
+// The second belt's partner of "coresystem": the first record that is not it.
+const SlotRecord& coresystemPartner(const ToyState& s) {
+    if (s.itemLeft.name != "coresystem") return s.itemLeft;
+    if (s.itemRight.name != "coresystem") return s.itemRight;
+    return s.itemLeft;
+}
+
+}  // namespace
+
+// The values a running chain keeps from its start.
+struct BeltDriver::Run : ChainRun {
+    SuperProfile profile;
+    MatchResult match;
+    std::optional<std::string> unitName;  // fixed for a sequence; read live otherwise
+    std::weak_ptr<Clip> unitClip;
+    SlotRecord* item = nullptr;  // the pushed record (one of the root's two)
+    std::weak_ptr<Clip> sideLogo;
+    int crank = 0;  // the super finisher's crank count
+};
+
+class BeltDriver::Vocabulary : public ChainVocabulary {
+public:
+    int scope(std::string_view name) const override { return indexIn(kScopes, name); }
+    int field(int scope, std::string_view name) const override {
+        switch (scope) {
+            case kUnit: return fieldIn(kUnitRoles, name);
+            case kSuper: return fieldIn(kSuperFields, name);
+            case kPair: return fieldIn(kPairFields, name);
+            case kSlot:
+            case kPartner: return fieldIn(kSlotFields, name);
+        }
+        return -1;
+    }
+    int action(std::string_view name, std::string_view value, int& arg) const override {
+        int id = indexIn(kActions, name);
+        if (id == kNumberCrank) {
+            arg = smallNumber(value);
+            return arg >= 0 && arg <= 3 ? id : -1;
+        }
+        return value.empty() ? id : -1;
+    }
+    int condition(std::string_view name, std::string_view value, int& arg) const override {
+        int id = indexIn(kConditions, name);
+        if (id == kHas) {
+            if (!value.starts_with("super.")) return -1;
+            arg = fieldIn(kSuperFields, value.substr(6));
+            return arg >= 0 ? id : -1;
+        }
+        if (id == kCrank) {
+            arg = smallNumber(value);
+            return arg >= 0 ? id : -1;
+        }
+        return value.empty() ? id : -1;
+    }
+};
+
+BeltDriver::BeltDriver(const BeltTable& table) : table_(table), vocabulary_(std::make_unique<Vocabulary>()) {
+    program_ = std::make_unique<ChainProgram>(*vocabulary_);
+    program_->addTables(table_.tables);
+    program_->addChains(table_.chains);
+    program_->link();
+    for (const UnitSoundSet& unit : table_.units)
+        for (auto& [role, member] : kUnitRoles)
+            if (!(unit.*member).empty()) program_->ownSound(unit.*member);
+    sounds_.resize(program_->ownSounds().size());
+    lookedUp_.assign(sounds_.size(), false);
+}
+
+BeltDriver::~BeltDriver() = default;
+
+Root& BeltDriver::root() const { return Root::of(*this); }
+ToyState& BeltDriver::state() const { return root().toyState; }
+
+void BeltDriver::build() {
+    // Bottom to top. The tongue starts above the over-slot; a bottle that
+    // needs it the other way round swaps the two.
+    const BeltHolderClasses& h = table_.holders;
+    addTimelineChild(1, 1, "zentoRotate2", [this] { return beltart::makeWheel(stage(), table_.handle, 2); });
+    addTimelineChild(1, 1, "zentoRotate3", [this] { return beltart::makeWheel(stage(), table_.handle, 3); });
+    addTimelineChild(1, 1, "zentoRotate1", [this] { return beltart::makeWheel(stage(), table_.handle, 1); });
+    addTimelineChild(1, 1, "areaLogoBottleLeft", std::string(h.sideLogo));
+    addTimelineChild(1, 1, "areaLogoBottleCenter", std::string(h.centreLogo));
+    addTimelineChild(1, 1, "areaLogoBottleRight", std::string(h.sideLogo));
+    addTimelineChild(1, 1, "bottleLeft", std::string(h.left));
+    addTimelineChild(1, 1, "bottleRight", std::string(h.right));
+    addTimelineChild(1, 1, "itemSuper", std::string(h.unit));
+    addTimelineChild(1, 1, "bottleOver", std::string(h.over));
+    addTimelineChild(1, 1, "tongueButton", [this] { return beltart::makeTongue(stage(), table_.handle); });
+    addTimelineChild(1, 1, "rotateButton", [this] { return beltart::makeHandle(stage(), table_.handle); });
+    addTimelineChild(1, 1, "rotateButtonOver", [this] { return beltart::makeTouchArea(stage(), table_.handle); });
+    addFrameScript(1, [this] { setUp(); });
+}
+
+void BeltDriver::setUp() {
+    stop();
+    beltart::placeChildren(*this);
+    // 1. The start sound, looked up and played first.
+    const Chain* start = program_->chain("start");
+    if (start) {
+        for (auto& step : *start)
+            for (auto& item : step.items)
+                if (item.kind == ChainItem::Kind::Sound && item.scope < 0 && !lookedUp_[item.id]) {
+                    sounds_[item.id] = root().commonSound(program_->ownSounds()[item.id]);
+                    lookedUp_[item.id] = true;
+                }
+        runChain(*this, *start, newRun());
+    }
+    // 2. The set-up order of the tongue and the over-slot.
+    auto tongue = child("tongueButton");
+    auto over = child("bottleOver");
+    indexMc1 = tongue ? childIndex(*tongue) : -1;
+    indexMc2 = over ? childIndex(*over) : -1;
+    isResetTongue = true;
+    // 3. The crank gesture.
+    if (auto area = child("rotateButtonOver")) {
+        area->on(PointerType::Press, [this](const PointerEvent&) { onButtonDown(); });
+        area->on(PointerType::Release, [this](const PointerEvent&) { onButtonUp(); });
+    }
+    // 4. Counters.
+    frameCounter = 0;
+    textRotate = "one";
+    numberCrank = 0;
+    // 5. Every other sound, once.
+    lookUpSounds();
+    // 6. No logo waits.
+    bottleLeftLogo.reset();
+    bottleRightLogo.reset();
+    bottleCenterLogo.reset();
+}
+
+void BeltDriver::lookUpSounds() {
+    for (std::size_t i = 0; i < sounds_.size(); ++i) {
+        if (lookedUp_[i]) continue;
+        sounds_[i] = root().commonSound(program_->ownSounds()[i]);
+        lookedUp_[i] = true;
+    }
+}
+
+SoundPtr BeltDriver::sound(std::string_view name) const {
+    for (std::size_t i = 0; i < sounds_.size(); ++i)
+        if (program_->ownSounds()[i] == name) return sounds_[i];
+    return nullptr;
+}
+
+std::vector<std::string> BeltDriver::soundNames() const { return program_->ownSounds(); }
+
+std::shared_ptr<BeltDriver::Run> BeltDriver::newRun() const { return std::make_shared<Run>(); }
+
+void BeltDriver::startChain(std::string_view name, std::shared_ptr<Run> run) {
+    if (const Chain* c = program_->chain(name)) runChain(*this, *c, std::move(run));
+}
+
+// ---- Tongue order ----
+
+void BeltDriver::swapTongue() {
+    isResetTongue = false;
+    auto tongue = child("tongueButton");
+    auto over = child("bottleOver");
+    if (tongue && over && indexMc1 >= 0 && indexMc2 >= 0) {
+        setChildIndex(*tongue, static_cast<std::size_t>(indexMc2));
+        setChildIndex(*over, static_cast<std::size_t>(indexMc1));
+    }
+    stage().sounds().stopAll();
+}
+
+void BeltDriver::resetTongue() {
+    if (isResetTongue) return;
+    isResetTongue = true;
+    auto tongue = child("tongueButton");
+    auto over = child("bottleOver");
+    if (tongue && over && indexMc1 >= 0 && indexMc2 >= 0) {
+        setChildIndex(*tongue, static_cast<std::size_t>(indexMc1));
+        setChildIndex(*over, static_cast<std::size_t>(indexMc2));
+    }
+}
+
+// ---- Insertion ----
+
+void BeltDriver::pushBottleToBelt(SlotRecord& itemInfo, bool isLeft) {
+    if (itemInfo.needSwap) {
+        swapTongue();
+    } else {
+        resetTongue();
+    }
+    auto run = newRun();
+    run->item = &itemInfo;
+    run->profile = root().getStatusSuperBottle();
+    ToyState& s = state();
+    const bool super = run->profile.isExistSuper;
+    if (isLeft && !s.itemLeft.name.empty() && !s.itemLeft.indriver) {
+        if (ClipPtr bottle = beltparts::heldItem(child("bottleLeft"))) {
+            if (!super) setInside(*bottle, "number4");
+        }
+        run->sideLogo = beltparts::heldItem(child("areaLogoBottleLeft"));
+    }
+    if (!isLeft && !s.itemRight.name.empty() && !s.itemRight.indriver) {
+        if (ClipPtr bottle = beltparts::heldItem(child("bottleRight"))) {
+            if (!super) setInside(*bottle, "number2");
+            // Even a placeholder takes the flag, without effect.
+            beltparts::setRevert(*bottle, true);
+        }
+        run->sideLogo = beltparts::heldItem(child("areaLogoBottleRight"));
+    }
+    startChain("insert", std::move(run));
+}
+
+// ---- Crank ----
+
+void BeltDriver::onButtonDown() {
+    ToyState& s = state();
+    if (!s.itemLeft.indriver && !s.itemRight.indriver) return;
+    stage().sounds().stopAll();
+    auto run = newRun();
+    run->profile = root().getStatusSuperBottle();
+    numberCrank = 0;
+    startChain("press", std::move(run));
+    // At once, so the wheels turn before the start sound ends.
+    subscribeTick(kHoldKey, [this] { handleButtonHold(); });
+}
+
+void BeltDriver::onButtonUp() {
+    frameCounter = 0;
+    ToyState& s = state();
+    if (!s.itemLeft.indriver && !s.itemRight.indriver) {
+        // A hold whose bottles were taken out meanwhile must not spin on forever.
+        removeEventHandleButtonHold();
+        return;
+    }
+    stage().sounds().stopAll();
+    startChain("release", newRun());
+    removeEventHandleButtonHold();
+}
+
+void BeltDriver::handleButtonHold() {
+    ++frameCounter;
+    if (auto wheel = child("zentoRotate1")) {
+        if (auto disc = wheel->child("rotateButton")) disc->setRotation(disc->rotation() + kWheelStep);
+    }
+    if (auto wheel = child("zentoRotate2")) wheel->setRotation(wheel->rotation() + kWheelStep);
+    if (auto wheel = child("zentoRotate3")) wheel->setRotation(wheel->rotation() - kWheelStep);
+    if (frameCounter >= kTicksPerStep) rotateUnitBelt();
+}
+
+void BeltDriver::rotateUnitBelt() {
+    textRotate = nextPosition(textRotate);
+    ToyState& s = state();
+    // By the records, not by what shows: a super bottle's side may hold the placeholder.
+    auto step = [this](const char* holder) {
+        try {
+            ClipPtr bottle = beltparts::heldItem(child(holder));
+            if (!bottle) throw ClipError(std::string("no clip in ") + holder);
+            beltparts::playBottleInside(*bottle);
+        } catch (const std::exception& e) {
+            stage().trace(std::string("Error: ") + e.what());
+        }
+    };
+    if (s.itemLeft.indriver) step("bottleLeft");
+    if (s.itemRight.indriver) step("bottleRight");
+    if (auto handle = child("rotateButton")) {
+        try {
+            handle->gotoAndStop(textRotate);
+        } catch (const std::exception& e) {
+            stage().trace(std::string("Error: ") + e.what());
+        }
+    }
+    frameCounter = 0;
+}
+
+void BeltDriver::removeEventHandleButtonHold() { unsubscribeTick(kHoldKey); }
+
+// ---- Sequences ----
+
+void BeltDriver::playTransformSound() {
+    stage().sounds().stopAll();
+    clearLogoZentoriver();
+    ToyState& s = state();
+    auto run = newRun();
+    run->match = root().checkMatchSound(s.itemLeft.originName, s.itemRight.originName);
+    run->profile = root().getStatusSuperBottle();
+    run->unitName = s.unitName;
+    if (!s.isTransformed) {
+        // Before any sound: an interrupted transformation still counts as done.
+        s.isTransformed = true;
+        startChain("transformation", std::move(run));
+    } else {
+        run->unitClip = beltparts::heldItem(child("itemSuper"));
+        startChain("finisher", std::move(run));
+    }
+}
+
+void BeltDriver::playSoundFinishOfSuperItem(const SuperProfile& statusBottle, int crank) {
+    int table = program_->tableIndex("superFinisher");
+    if (table < 0) return;
+    auto run = newRun();
+    run->profile = statusBottle;
+    run->crank = crank;
+    runTable(*this, table, run);
+}
+
+void BeltDriver::clearLogoZentoriver() {
+    for (auto* logo : {&bottleLeftLogo, &bottleRightLogo}) {
+        try {
+            if (ClipPtr clip = logo->lock()) beltparts::logoOff(*clip);
+            logo->reset();
+        } catch (const std::exception&) {
+            // A logo that cannot go dark leaves the sequence going.
+        }
+    }
+}
+
+// ---- The chains' words ----
+
+const UnitSoundSet* BeltDriver::unitSet(const Run& run) const {
+    const std::string& name = run.unitName ? *run.unitName : state().unitName;
+    for (const UnitSoundSet& u : table_.units)
+        if (u.unitName == name) return &u;
+    return nullptr;
+}
+
+bool BeltDriver::unitAttached(const Run& run) const { return unitSet(run) != nullptr; }
+
+SoundPtr BeltDriver::chainSound(const ChainItem& item, ChainRun& base) {
+    auto& run = static_cast<Run&>(base);
+    switch (item.scope) {
+        case -1:
+            return sounds_[static_cast<std::size_t>(item.id)];
+        case kUnit: {
+            const UnitSoundSet* set = unitSet(run);
+            if (!set) return nullptr;
+            std::string_view name = set->*kUnitRoles[static_cast<std::size_t>(item.id)].second;
+            return name.empty() ? nullptr : sound(name);
+        }
+        case kSuper:
+            return run.profile.*kSuperFields[static_cast<std::size_t>(item.id)].second;
+        case kPair:
+            return run.match.*kPairFields[static_cast<std::size_t>(item.id)].second;
+        case kSlot:
+            return run.item ? run.item->*kSlotFields[static_cast<std::size_t>(item.id)].second : nullptr;
+        case kPartner: {
+            const SlotRecord& partner = coresystemPartner(state());
+            if (partner.name.empty()) return nullptr;
+            return partner.*kSlotFields[static_cast<std::size_t>(item.id)].second;
+        }
+    }
+    return nullptr;
+}
+
+void BeltDriver::chainAction(const ChainItem& item, ChainRun& base) {
+    auto& run = static_cast<Run&>(base);
+    ToyState& s = state();
+    switch (item.id) {
+        case kStopAll:
+            stage().sounds().stopAll();
+            break;
+        case kNumberCrank:
+            numberCrank = item.arg;
+            break;
+        case kMaxSurgeOff:
+            if (ClipPtr unit = run.unitClip.lock()) beltparts::setMaxSurgeOn(*unit, false);
+            break;
+        case kSuperFinisher:
+            playSoundFinishOfSuperItem(run.profile, numberCrank);
+            break;
+        case kPlayTransformSound:
+            playTransformSound();
+            break;
+        case kLightSideLogo:
+            try {
+                if (ClipPtr logo = run.sideLogo.lock()) beltparts::lightLogo(*logo);
+            } catch (const std::exception&) {
+                // An unlit logo does not stop the insertion.
+            }
+            break;
+        case kInDriver:
+            if (run.item) run.item->indriver = true;
+            break;
+        case kKeepSideLogos: {
+            auto keep = [this](const SlotRecord& r, const char* holder) -> std::weak_ptr<Clip> {
+                if (r.name.empty() || !r.indriver) return {};
+                return beltparts::heldItem(child(holder));
+            };
+            bottleLeftLogo = keep(s.itemLeft, "areaLogoBottleLeft");
+            bottleRightLogo = keep(s.itemRight, "areaLogoBottleRight");
+            break;
+        }
+        case kTakeMatch:
+            run.match = root().checkMatchSound(s.itemLeft.originName, s.itemRight.originName);
+            break;
+        case kLoadPairLogo:
+            if (run.match.isBestMatch) {
+                // A key without a pair logo leaves the window and the waiting logo as they were.
+                try {
+                    ClipPtr centre = child("areaLogoBottleCenter");
+                    if (!centre) break;
+                    ClipPtr before = beltparts::heldItem(centre);
+                    beltparts::reloadItem(*centre, run.match.logoBestMatch);
+                    ClipPtr now = beltparts::heldItem(centre);
+                    if (now && now != before) bottleCenterLogo = now;
+                } catch (const std::exception&) {
+                }
+            }
+            break;
+        case kLightPairLogo:
+            if (run.match.isBestMatch && s.itemLeft.indriver && s.itemRight.indriver) {
+                try {
+                    if (ClipPtr logo = bottleCenterLogo.lock()) beltparts::lightLogo(*logo);
+                } catch (const std::exception&) {
+                }
+                bottleCenterLogo.reset();
+            }
+            break;
+        case kReady:
+            if (run.item) run.item->ready = true;
+            break;
+    }
+}
+
+bool BeltDriver::chainHolds(const ChainCondition& c, ChainRun& base) {
+    auto& run = static_cast<Run&>(base);
+    const ToyState& s = state();
+    switch (c.id) {
+        case kBothReady: return s.itemLeft.ready && s.itemRight.ready;
+        case kUnitAttached: return unitAttached(run);
+        case kBestMatch: return run.match.isBestMatch;
+        case kSuperPresent: return run.profile.isExistSuper;
+        case kCoresystem: return root().isExistBottle("coresystem");
+        case kTransformed: return s.isTransformed;
+        case kMaxSurge: {
+            ClipPtr unit = run.unitClip.lock();
+            return unit && beltparts::isMaxSurgeOn(*unit);
+        }
+        case kHas: return run.profile.*kSuperFields[static_cast<std::size_t>(c.arg)].second != nullptr;
+        case kCrank: return run.crank == c.arg;
+    }
+    return false;
+}
+
+void BeltDriver::draw(Canvas& c) { beltart::drawBelt(c, table_.handle); }
+
+}  // namespace toy

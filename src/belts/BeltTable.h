@@ -1,0 +1,49 @@
+#pragma once
+// What makes one belt differ from the other: its chains, its choice tables,
+// its trigger units' sound sets, the holder classes it carries and its art.
+// The engine (BeltDriver) walks these; nothing belt-specific lives in code.
+#include <span>
+#include <string_view>
+
+#include "belts/SoundChain.h"
+
+namespace toy {
+
+// The ten roles a trigger unit fills in the sequences ("" is none).
+struct UnitSoundSet {
+    std::string_view unitName;
+    std::string_view transformation;
+    std::string_view overflow;
+    std::string_view overflowTransformation;
+    std::string_view overflowEnd;
+    std::string_view finish;
+    std::string_view finishEnd;
+    std::string_view finishBreakEnd;
+    std::string_view attack;
+    std::string_view attackEnd;
+    std::string_view attackBreakEnd;
+};
+
+// Class names of the children that other rooms provide.
+struct BeltHolderClasses {
+    std::string_view left, right, over, unit, sideLogo, centreLogo;
+};
+
+enum class BeltHandle { Crank, Lever };
+
+struct BeltTable {
+    std::string_view className;
+    // Chains the engine starts by name: "start", "insert", "press",
+    // "release", "transformation", "finisher"; tables they use, among them
+    // "superFinisher", which the super finisher operation runs.
+    std::span<const NamedChainText> chains;
+    std::span<const NamedTableText> tables;
+    std::span<const UnitSoundSet> units;
+    BeltHolderClasses holders;
+    BeltHandle handle;
+};
+
+const BeltTable& zentoDriverTable();
+const BeltTable& novaDriverTable();
+
+}  // namespace toy

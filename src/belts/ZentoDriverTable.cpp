@@ -1,0 +1,122 @@
+// The main belt (crank), as data. Each chain and row reads as the behaviour
+// it plays; see SoundChain.h for the notation.
+#include "belts/BeltTable.h"
+
+namespace toy {
+
+namespace {
+
+constexpr NamedChainText kChains[] = {
+    {"start", "zentoriverStartSound"},
+    // The pushed record's extra insertion sound starts with the belt's own;
+    // the chain goes on when the belt's insertion sound completes.
+    {"insert",
+     "slot.driverInsertSound? + zentoriverInsertSound*"
+     " > !lightSideLogo + !indriver + !keepSideLogos + !takeMatch + !loadPairLogo + slot.onlyNameSound"
+     " > !lightPairLogo + !ready + [standby]"},
+    {"press", "zentoriverVortexCrankStartSound > [crankSuper] + [crankLoop]"},
+    {"release", "zentoriverVortexCrankEndSound > !playTransformSound"},
+    {"transformation",
+     "zentoriverAreUReadySound > zentoriverConfirmSound + zentoriverConfirmWaitSound* > [transform]"},
+    {"finisher", "zentoriverReadyGoSound > zentoriverConfirmSound + zentoriverConfirmWaitSound* > [finish]"},
+};
+
+// When the name sound completes: both ready, unit, best match, super.
+constexpr ChainRowText kStandby[] = {
+    {"bothReady unit bestMatch", "!stopall + surgeSuperBestMatchSound > surgeLoopSound~"},
+    {"bothReady unit !bestMatch", "!stopall + surgeLoopSound~"},
+    {"bothReady !unit bestMatch", "!stopall + zentoriverBestMatchSound > zentoriverLoopSound~"},
+    {"bothReady !unit !bestMatch", "!stopall + zentoriverLoopSound~"},
+    {"!bothReady unit super", "surgeZentoUpSound > super.beltLoopSound~? + surgeLoopSound~"},
+    {"!bothReady !unit super", "zentoriverLoopSound~ + super.beltLoopSound~?"},
+    {"!bothReady !super", ""},
+};
+
+// When the crank start sound completes.
+constexpr ChainRowText kCrankSuper[] = {
+    {"super has=super.crankLoopSound !transformed", "super.crankLoopSound~"},
+    {"super transformed",
+     "!numberCrank=1 + super.oneSideSound? > !numberCrank=2 + super.twoSideSound"
+     " > !numberCrank=3 + super.allSideSound"},
+};
+constexpr ChainRowText kCrankLoop[] = {
+    {"unit", "surgeVortexCrankLoopSound~"},
+    {"!unit", "zentoriverVortexCrankLoopSound~"},
+};
+
+// After the confirmation wait of the transformation; the first row that holds.
+constexpr ChainRowText kTransform[] = {
+    {"unit !super", "unit.transformation"},
+    {"unit super", "unit.overflow > unit.overflowTransformation + super.transformSound > unit.overflowEnd?"},
+    {"bestMatch", "pair.transformSound + zentoriverTransformWaitSound* > zentoriverBestMatchCompleteSound"},
+    {"super has=super.transformSound", "super.transformSound"},
+    {"", "zentoriverTransformOtherSound"},
+};
+
+// After the confirmation wait of a finisher; the first row that holds.
+constexpr ChainRowText kFinish[] = {
+    {"unit maxSurge", "!maxSurgeOff + unit.overflow > unit.overflowTransformation > unit.overflowEnd?"},
+    {"unit super", "unit.finish > unit.finishEnd + !superFinisher > unit.finishBreakEnd?"},
+    {"unit !super", "unit.attack > unit.attackEnd > unit.attackBreakEnd?"},
+    {"bestMatch", "zentoriverVortexFinishSound > zentoriverYaySound > zentoriverVortexFinishEndSound"},
+    {"super", "!superFinisher"},
+    {"", "zentoriverVortexAttackSound > zentoriverVortexAttackEndSound"},
+};
+
+// The super finisher, by the profile and the crank count it is given.
+constexpr ChainRowText kSuperFinisher[] = {
+    {"has=super.oneSideEndSound crank=1", "super.oneSideEndSound"},
+    {"has=super.twoSideEndSound crank=2", "super.twoSideEndSound"},
+    {"has=super.allSideEndSound", "super.allSideEndSound"},
+    {"has=super.finishNameSound", "super.finishNameSound > super.finishSound?"},
+};
+
+constexpr NamedTableText kTables[] = {
+    {"standby", kStandby},     {"crankSuper", kCrankSuper}, {"crankLoop", kCrankLoop},
+    {"transform", kTransform}, {"finish", kFinish},         {"superFinisher", kSuperFinisher},
+};
+
+constexpr UnitSoundSet kUnits[] = {
+    {.unitName = "itemzento_surge",
+     .transformation = "surgeTransformSound",
+     .overflow = "surgeOverflowSound",
+     .overflowTransformation = "surgeOverflowLoopSound",
+     .overflowEnd = "surgeOverflowEndSound",
+     .finish = "surgeFinishSound",
+     .finishEnd = "surgeFinishEndSound",
+     .finishBreakEnd = "",
+     .attack = "surgeAttackSound",
+     .attackEnd = "surgeAttackEndSound",
+     .attackBreakEnd = ""},
+    {.unitName = "itemzento_novatrigger",
+     .transformation = "novatriggerTransformSound",
+     .overflow = "novatriggerFeverflowSound",
+     .overflowTransformation = "novatriggerPhantomTransformSound",
+     .overflowEnd = "",
+     .finish = "novatriggerBlackHoleBreakSound",
+     .finishEnd = "novatriggerCiaoSound",
+     .finishBreakEnd = "novatriggerBlackHoleBreakEndSound",
+     .attack = "novatriggerBlackHoleBreakSound",
+     .attackEnd = "novatriggerCiaoSound",
+     .attackBreakEnd = "novatriggerBlackHoleBreakEndSound"},
+};
+
+constexpr BeltTable kTable{
+    .className = "areaZentoDriver",
+    .chains = kChains,
+    .tables = kTables,
+    .units = kUnits,
+    .holders = {.left = "corvial_left",
+                .right = "corvial_right",
+                .over = "corvial_over",
+                .unit = "itemzento_base",
+                .sideLogo = "areaLogoBottle",
+                .centreLogo = "areaLogoBottleCenter"},
+    .handle = BeltHandle::Crank,
+};
+
+}  // namespace
+
+const BeltTable& zentoDriverTable() { return kTable; }
+
+}  // namespace toy
