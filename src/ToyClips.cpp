@@ -3,7 +3,9 @@
 #include "app/AppClips.h"
 #include "app/Captions.h"
 #include "app/Root.h"
+#include "bottles/BottleClips.h"
 #include "belts/BeltClips.h"
+#include "menus/MenuClips.h"
 #include "platform/Stage.h"
 #include "weapons/WeaponClips.h"
 
@@ -11,8 +13,10 @@ namespace toy {
 
 void registerToyClips(Stage& stage) {
     registerAppClips(stage);
+    registerBottleClips(stage);
     registerBeltClips(stage);
     registerWeaponClips(stage);
+    registerMenuClips(stage);
     // Each room of the toy registers its own classes here.
 }
 

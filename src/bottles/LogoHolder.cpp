@@ -1,0 +1,31 @@
+#include "bottles/LogoHolder.h"
+
+#include "platform/Canvas.h"
+
+namespace toy {
+
+namespace {
+const Color kBezel{40, 44, 58, 255};
+const Color kGlass{18, 20, 28, 255};
+}  // namespace
+
+void LogoHolder::build() {
+    ItemHolder::build();
+    addFrameScript(1, [this] { stop(); });
+}
+
+void LogoHolder::itemReload(const std::string& id) {
+    replaceItem((kind_ == Kind::Side ? "logo_" : "logobm_") + id);
+}
+
+void LogoHolder::draw(Canvas& c) {
+    if (kind_ == Kind::Side) {
+        c.fillCircle({0, 0}, 48, kBezel);
+        c.fillCircle({0, 0}, 42, kGlass);
+    } else {
+        c.fillRoundRect({-78, -48, 156, 96}, 22, kBezel);
+        c.fillRoundRect({-72, -42, 144, 84}, 18, kGlass);
+    }
+}
+
+}  // namespace toy

@@ -1,0 +1,115 @@
+#include "bottles/OverSlotHolder.h"
+
+#include "app/Root.h"
+#include "bottles/SuperBottleToy.h"
+#include "platform/Canvas.h"
+#include "platform/Stage.h"
+
+namespace toy {
+
+namespace {
+const Color kPanel{40, 44, 58, 120};
+
+bool isOpen(Clip* bottle) {
+    auto* b = dynamic_cast<BottleToy*>(bottle);
+    return b && b->isOpen;
+}
+}  // namespace
+
+void OverSlotHolder::build() {
+    SlotHolder::build();
+    addLabel(12, "transformFFRB");
+    addFrameScript(1, [this] { obtainSounds(); });
+    addFrameScript(10, [this] { playInsideSuper(); });
+    addFrameScript(15, [this] {
+        stop();
+        const auto& state = Root::of(*this).toyState;
+        if (state.itemLeft.name == "dragonmagma" || state.itemRight.name == "dragonmagma") {
+            if (auto* b = dynamic_cast<SuperBottleToy*>(getBottleInfo())) b->openMagmaDoor();
+        }
+    });
+}
+
+void OverSlotHolder::obtainSounds() {
+    // Obtained once: the name sounds written into a record are these objects.
+    auto& root = Root::of(*this);
+    if (!fullfullRabbitandRabbitSound) fullfullRabbitandRabbitSound = root.commonSound("fullfullRabbitandRabbitSound");
+    if (!fullfullTankandTankSound) fullfullTankandTankSound = root.commonSound("fullfullTankandTankSound");
+}
+
+SuperBaseToy* OverSlotHolder::baseOf(Clip* bottle) const {
+    if (!bottle) return nullptr;
+    auto body = bottle->child("baseBottle");
+    if (!body) return nullptr;
+    auto base = body->child("areaCorvial");
+    return base ? dynamic_cast<SuperBaseToy*>(base.get()) : nullptr;
+}
+
+void OverSlotHolder::playInsideSuper() {
+    if (auto* b = dynamic_cast<SuperBottleToy*>(getBottleInfo())) b->displayInsideBottle();
+}
+
+void OverSlotHolder::handleClick() {
+    auto& root = Root::of(*this);
+    auto& state = root.toyState;
+    SuperProfile profile = root.getStatusSuperBottle();
+    SuperBaseToy* base = baseOf(getBottleInfo());
+    if (profile.isExistSuper && !(base && base->isReady)) return;  // not ready: the tap does not count
+
+    bool superLeft = state.itemLeft.typeItem == "super" || state.itemRight.typeItem != "super";
+    SlotRecord& superRecord = superLeft ? state.itemLeft : state.itemRight;
+    auto loaded = [&](const char* id) { return state.itemLeft.name == id || state.itemRight.name == id; };
+    if (loaded("fullfullrb")) {
+        countFullfull(superRecord, superLeft);
+    } else if (loaded("dragonmagma")) {
+        countMagma(superRecord, superLeft);
+    } else {
+        countTap(superRecord, superLeft);
+    }
+}
+
+void OverSlotHolder::countFullfull(SlotRecord& superRecord, bool superLeft) {
+    Clip* bottle = getBottleInfo();
+    bool open = isOpen(bottle);
+    if (!isReadyPush && open) {
+        isReadyPush = true;
+    } else if (isReadyPush && open && !isReadyTransform) {
+        isReadyTransform = true;
+        gotoAndPlay("transformFFRB");
+        auto& state = Root::of(*this).toyState;
+        SlotRecord& side = state.itemLeft.name == "fullfullrb" ? state.itemLeft : state.itemRight;
+        SuperBaseToy* base = baseOf(bottle);
+        bool rabbit = !base || base->modebottle == "rabitrabit";
+        side.originName = rabbit ? "fullrabit" : "fulltank";
+        side.onlyNameSound = rabbit ? fullfullRabbitandRabbitSound : fullfullTankandTankSound;
+        side.novaNameSound = side.onlyNameSound;
+        removeHandleClick();
+        pushIntoBelt(superRecord, superLeft);
+    }
+    invalidate();
+}
+
+void OverSlotHolder::countMagma(SlotRecord& superRecord, bool superLeft) {
+    Clip* bottle = getBottleInfo();
+    if (!isOpen(bottle)) return;
+    if (!isReadyPush) {
+        isReadyPush = true;
+    } else {
+        isReadyTransform = true;
+        gotoAndPlay("transformFFRB");
+        auto* super = dynamic_cast<SuperBottleToy*>(bottle);
+        superRecord.subname = super ? super->subBottleName : "";
+        removeHandleClick();
+        pushIntoBelt(superRecord, superLeft);
+    }
+    invalidate();
+}
+
+void OverSlotHolder::draw(Canvas& c) {
+    // The over-slot has no window of its own: a super bottle covers both slots.
+    if (newSymbolName.empty() || newSymbolName == "none") return;
+    c.fillRoundRect({-60, 128, 120, 22}, 11, kPanel);
+    drawCount(c, 139);
+}
+
+}  // namespace toy

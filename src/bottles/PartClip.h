@@ -1,0 +1,41 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/Clip.h"
+
+namespace toy {
+
+// How one part of an item's art behaves: its labelled frames, where its runs
+// end, its hit shape and its drawing. The bottles, logos and units are built
+// from these tables instead of a clip class per part.
+struct PartSpec {
+    int frames = 1;
+    std::vector<std::pair<int, std::string>> labels;
+    // A playing part that reaches `first` goes to `second` and stops there
+    // (the same frame: the run ends on it).
+    std::vector<std::pair<int, int>> endsAt;
+    std::optional<Rect> hitRect;
+    bool hitIsEllipse = false;
+    std::function<void(Canvas&, const Clip&)> draw;
+};
+
+class PartClip : public Clip {
+public:
+    explicit PartClip(PartSpec spec) : spec_(std::move(spec)) {}
+    void draw(Canvas& c) override;
+
+protected:
+    void build() override;
+
+private:
+    PartSpec spec_;
+};
+
+// A part made through the stage and named, ready to be added to its parent.
+std::shared_ptr<PartClip> makePart(Stage& stage, std::string instanceName, PartSpec spec);
+
+}  // namespace toy

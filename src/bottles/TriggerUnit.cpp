@@ -1,0 +1,99 @@
+#include "bottles/TriggerUnit.h"
+
+#include <string>
+
+#include "app/Root.h"
+#include "bottles/BottleArt.h"
+#include "bottles/PartClip.h"
+#include "platform/Canvas.h"
+#include "platform/Stage.h"
+
+namespace toy {
+
+namespace {
+
+constexpr UnitProfile kUnits[] = {
+    {"itemzento_surge", "SURGE", Color{230, 60, 40, 255}, Color{255, 214, 64, 255},
+     {"surgeActive2Sound", "surgeMaxONSound", "surgeMaxONLoopSound"},
+     {"surgeActiveSound", "surgeONSound", "surgeStartSound"}},
+    {"itemzento_novatrigger", "NOVA", Color{60, 70, 200, 255}, Color{120, 240, 255, 255},
+     {"novatriggerActive1Sound", "novatriggerOverOvertheRevolutionSound", "novatriggerPhantomLoopSound"},
+     {"novatriggerActiveSound", "novatriggerOvertheEvolutionSound", "novatriggerStartSound"}},
+};
+
+constexpr Point kButtonCentre{0, 2};
+constexpr double kButtonRadius = 38;  // a 76 px button: big enough for a thumb
+const Color kDark{24, 26, 34, 255};
+const Color kWhite{255, 255, 255, 255};
+
+PartSpec buttonSpec(const UnitProfile& p) {
+    PartSpec s;
+    s.frames = 6;
+    s.labels = {{2, "active"}};
+    s.endsAt = {{6, 1}};  // the pressing run springs back to rest
+    s.hitRect = Rect{kButtonCentre.x - kButtonRadius, kButtonCentre.y - kButtonRadius, kButtonRadius * 2,
+                     kButtonRadius * 2};
+    s.hitIsEllipse = true;
+    s.draw = [&p](Canvas& c, const Clip& self) {
+        int f = self.currentFrame();
+        double press = f == 1 ? 0 : (f <= 3 ? 1.0 : (6.0 - f) / 3.0);
+        c.fillCircle({kButtonCentre.x, kButtonCentre.y + 4}, kButtonRadius, kDark);
+        c.fillCircle({kButtonCentre.x, kButtonCentre.y + 3 * press}, kButtonRadius - 2,
+                     p.button.mixed(kDark, 0.25 * press));
+        c.strokeCircle({kButtonCentre.x, kButtonCentre.y + 3 * press}, kButtonRadius - 2, 3,
+                       p.button.mixed(kWhite, 0.5));
+    };
+    return s;
+}
+
+}  // namespace
+
+std::span<const UnitProfile> unitProfiles() { return kUnits; }
+
+void TriggerUnit::build() {
+    auto& root = Root::of(*this);
+    for (std::size_t i = 0; i < 3; ++i) {
+        modeOnSounds_[i] = root.commonSound(std::string(profile_.modeOn[i]));
+        modeOffSounds_[i] = root.commonSound(std::string(profile_.modeOff[i]));
+    }
+    auto button = makePart(stage(), "activeButton", buttonSpec(profile_));
+    addChild(button);
+    activeButton_ = button.get();
+    activeButton_->on(PointerType::Click, [this](const PointerEvent&) { onActiveButton(); });
+}
+
+void TriggerUnit::onActiveButton() {
+    activeButton_->gotoAndPlay("active");
+    stage().sounds().stopAll();
+    isMaxSurgeOn = !isMaxSurgeOn;
+    playSequence(isMaxSurgeOn ? modeOnSounds_ : modeOffSounds_, 0, isMaxSurgeOn);
+    invalidate();
+}
+
+void TriggerUnit::playSequence(const std::array<SoundPtr, 3>& sounds, std::size_t i, bool loopLast) {
+    if (i + 1 == sounds.size()) {
+        if (loopLast) {
+            loop(sounds[i]);
+        } else {
+            play(sounds[i]);
+        }
+        return;
+    }
+    after(play(sounds[i]), [this, &sounds, i, loopLast] { playSequence(sounds, i + 1, loopLast); });
+}
+
+void TriggerUnit::draw(Canvas& c) {
+    // The device: a plate with a name strip and a lamp that is lit in max mode.
+    c.fillRoundRect({-75, -55, 150, 110}, 20, kDark);
+    c.fillGradientRoundRect({-71, -51, 142, 102}, 17, profile_.body.mixed(kWhite, 0.2),
+                            profile_.body.mixed(kDark, 0.3));
+    c.fillRoundRect({-62, 38, 124, 14}, 7, kDark.withAlpha(0.5));
+    fittedText(c, profile_.shortName, {0, 45}, 110, 12, kWhite);
+    Color lamp = isMaxSurgeOn ? profile_.button : Color{70, 70, 80, 255};
+    for (double x : {-56.0, 56.0}) {
+        c.fillCircle({x, -36}, 9, lamp);
+        if (isMaxSurgeOn) c.fillCircle({x, -36}, 14, profile_.button.withAlpha(0.35));
+    }
+}
+
+}  // namespace toy

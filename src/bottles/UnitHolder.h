@@ -1,0 +1,29 @@
+#pragma once
+#include <string>
+
+#include "bottles/HolderApi.h"
+#include "bottles/ItemHolder.h"
+#include "platform/Sound.h"
+
+namespace toy {
+
+// The belt's unit socket (itemzento_base, instance itemSuper) that holds the
+// trigger unit clip in its container "itemUpgrade". Attaching a unit runs
+// "active" (frame 2 to the stop on 18), with the connect sound on frame 13.
+class UnitHolder : public ItemHolder, public UnitHolderApi {
+public:
+    UnitHolder() : ItemHolder("itemUpgrade", "itemzento_none") {}
+
+    void itemReload(const std::string& id) override;
+    Clip* getItemSuperInfo() const override { return item(); }
+
+    SoundPtr surgeConnectSound;
+    SoundPtr novatriggerConnectSound;
+
+    void draw(Canvas& c) override;
+
+protected:
+    void build() override;
+};
+
+}  // namespace toy
