@@ -43,13 +43,18 @@ public:
         world_ = std::make_unique<HeadlessWorld>(o);
         for (const auto& n : soundNames()) world_->mixer().addVirtualAsset(n + "Class", kSoundMs);
         startToy(stage());
+        // The toy always opens on the main belt; the second is reached by the
+        // belt switch, which stops every sound and empties the slots.
+        root().gotoAndStop("zentoriver");
+        settle();
         if (which == Belt::Second) {
+            stage().sounds().stopAll();
+            root().clearMemberData();
+            root().toyState.unitName = "itemzento_none";
             root().toyState.activeBelt = "novadriver";
             root().gotoAndStop("novadriver");
-        } else {
-            root().gotoAndStop("zentoriver");
+            settle();
         }
-        settle();
     }
 
     static std::vector<std::string> soundNames() {
