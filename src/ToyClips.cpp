@@ -5,6 +5,7 @@
 #include "app/Root.h"
 #include "bottles/BottleClips.h"
 #include "belts/BeltClips.h"
+#include "menus/MenuClips.h"
 #include "platform/Stage.h"
 #include "weapons/WeaponClips.h"
 
@@ -15,6 +16,7 @@ void registerToyClips(Stage& stage) {
     registerBottleClips(stage);
     registerBeltClips(stage);
     registerWeaponClips(stage);
+    registerMenuClips(stage);
     // Each room of the toy registers its own classes here.
 }
 

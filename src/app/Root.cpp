@@ -1,5 +1,6 @@
 #include "app/Root.h"
 
+#include "app/MenuApi.h"
 #include "app/Splash.h"
 #include "platform/Canvas.h"
 #include "platform/Stage.h"
@@ -177,11 +178,45 @@ MatchResult Root::checkMatchSound(const std::string& a, const std::string& b) co
 SuperProfile Root::getStatusSuperBottle() const { return superProfileOf(toyState, sounds_); }
 
 void Root::enterMainBelt() {
+    wireBestMatch();
     // The profile sounds are made anew on each entry; older objects are dropped.
     loadRootSounds(SoundLibrary::profileSoundNames());
 }
 
-void Root::enterSecondBelt() { isNovatMenu = false; }
+void Root::enterSecondBelt() {
+    isNovatMenu = false;
+    wireBestMatch();
+}
+
+void Root::wireBestMatch() {
+    // The button is made afresh with each screen, so wiring the new one on
+    // every entry gives it exactly one handler: one tap, one call.
+    if (auto button = child("bestMatch"))
+        button->on(PointerType::Click, [this](const PointerEvent&) { selectMatchCard(); });
+}
+
+void Root::selectMatchCard() {
+    const bool leftFilled = !toyState.itemLeft.name.empty();
+    const bool rightFilled = !toyState.itemRight.name.empty();
+    if (leftFilled == rightFilled) return;
+    const std::string origin = leftFilled ? toyState.itemLeft.originName : toyState.itemRight.originName;
+    for (const auto& entry : quildex_) {
+        const MatchResult match = leftFilled ? checkMatchSound(origin, entry.originName)
+                                             : checkMatchSound(entry.originName, origin);
+        if (match.isBestMatch) {
+            bestMatchBottleSummon(entry.originName, !leftFilled);
+            return;
+        }
+    }
+}
+
+void Root::bestMatchBottleSummon(const std::string& id, bool isLeft) {
+    if (!findInArray(id, isLeft)) return;
+    toyState.isTransformed = false;
+    // The side's slot menu shows the bottle in its holder and offers removal.
+    if (auto* menu = dynamic_cast<SlotMenuApi*>(child(isLeft ? "menuLeft" : "menuRight").get()))
+        menu->showSlotBottle(id);
+}
 
 std::vector<std::pair<std::string, std::string>> Root::stateFields() const { return describeState(toyState); }
 

@@ -49,6 +49,12 @@ public:
     // The loaded super bottle's sounds, computed from the slots as they are now.
     SuperProfile getStatusSuperBottle() const;
 
+    // The best-match button: with exactly one slot filled, loads into the
+    // other the first roster bottle that pairs with it, as if picked there.
+    void selectMatchCard();
+    // Loads the id into the chosen slot and shows it on the belt on screen.
+    void bestMatchBottleSummon(const std::string& id, bool isLeft);
+
     // The root's own sound object of that name (tables and profile refer to
     // these), or null when not loaded or without asset.
     SoundPtr sound(const std::string& name) const;
@@ -77,6 +83,7 @@ private:
     // Screen entries.
     void enterMainBelt();
     void enterSecondBelt();
+    void wireBestMatch();
 
     void onClickStage(Point at);
     void loadRootSounds(const std::vector<std::string>& names);

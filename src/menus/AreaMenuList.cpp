@@ -1,0 +1,39 @@
+#include "menus/AreaMenuList.h"
+
+#include "menus/AreaBuckle.h"
+#include "menus/MenuButton.h"
+#include "platform/Stage.h"
+
+namespace toy {
+
+void AreaMenuList::build() {
+    addLabel(1, "none");
+    addLabel(2, "active");
+    addTimelineChild(2, 2, "areaBuckle", [this] {
+        auto picker = std::make_shared<AreaBuckle>();
+        stage().adopt(*picker, AreaBuckle::kClassName);
+        return picker;
+    });
+    addTimelineChild(2, 2, "closeAreaBuckle", [this] {
+        auto close = MenuButton::make(stage(), {{1124, 53, 76, 76}, MenuIcon::Close, "Close", menu_art::kLeft});
+        close->on(PointerType::Click, [this](const PointerEvent&) {
+            isOtherMenu = "";
+            gotoAndStop("none");
+        });
+        return close;
+    });
+    addFrameScript(1, [this] {
+        isOtherMenu = "";
+        clearHitShape();
+    });
+    // Open, the dimmed screen takes every tap that misses the panel's controls.
+    addFrameScript(2, [this] { setHitRect({0, 0, 1280, 720}); });
+}
+
+void AreaMenuList::draw(Canvas& c) {
+    if (currentLabel() != "active") return;
+    menu_art::backdrop(c);
+    menu_art::panel(c, kPanel, "", isOtherMenu.empty() ? menu_art::kGold : Color::hex(0xe85d04));
+}
+
+}  // namespace toy

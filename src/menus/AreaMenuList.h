@@ -1,0 +1,20 @@
+#pragma once
+#include "app/MenuApi.h"
+#include "platform/Clip.h"
+
+namespace toy {
+
+// The bottle-list container: "none" (hidden, nothing to hit) or "active",
+// where it dims the screen and shows the picker `areaBuckle` with its close
+// button `closeAreaBuckle`. Every arrival on "none" ends summon mode.
+class AreaMenuList : public Clip, public BottleListApi {
+public:
+    static constexpr const char* kClassName = "areaMenuList";
+    static constexpr Rect kPanel{60, 40, 1160, 640};
+    void draw(Canvas& c) override;
+
+protected:
+    void build() override;
+};
+
+}  // namespace toy

@@ -1,0 +1,198 @@
+#include "menus/AreaMenuOther.h"
+
+#include <array>
+
+#include "app/Root.h"
+#include "menus/MenuArt.h"
+#include "menus/MenuButton.h"
+#include "menus/ScreenParts.h"
+#include "menus/UnitAnnouncement.h"
+#include "platform/Canvas.h"
+#include "platform/Stage.h"
+
+namespace toy {
+
+namespace {
+
+enum class Does { Close, Surge, NovaTrigger, Zento, Nova };
+
+struct PageControl {
+    int frame;
+    std::string_view name;
+    Rect rect;
+    MenuIcon icon;
+    std::string_view word;
+    unsigned colour;
+    Does does;
+};
+
+constexpr Rect kCardLeft{190, 150, 420, 400};
+constexpr Rect kCardRight{670, 150, 420, 400};
+constexpr Rect kClose{1124, 53, 76, 76};
+
+constexpr std::array kControls = {
+    PageControl{2, "menuItemSurge", kCardLeft, MenuIcon::Unit, "Surge", 0xff8c42, Does::Surge},
+    PageControl{2, "menuItemNovaTrigger", kCardRight, MenuIcon::Unit, "Nova trigger", 0x8e5cf7, Does::NovaTrigger},
+    PageControl{2, "buttonClose", kClose, MenuIcon::Close, "Close", 0xef476f, Does::Close},
+    PageControl{3, "menuItemZento", kCardLeft, MenuIcon::Crank, "Crank belt", 0xe63946, Does::Zento},
+    PageControl{3, "menuItemNova", kCardRight, MenuIcon::Lever, "Lever belt", 0x7b2cbf, Does::Nova},
+    PageControl{3, "buttonDriverClose", kClose, MenuIcon::Close, "Close", 0xef476f, Does::Close},
+    PageControl{4, "buttonWeaponClose", kClose, MenuIcon::Close, "Close", 0xef476f, Does::Close},
+};
+
+constexpr std::array<std::string_view, 4> kTitles = {"", "", "Trigger units", "Belts"};
+
+}  // namespace
+
+void AreaMenuOther::build() {
+    setTotalFrames(kWeaponFrame);
+    addLabel(1, "none");
+    addLabel(2, "unit");
+    addLabel(3, "transformbelt");
+    // The weapon page, when the weapon brings one, has its own close button.
+    const bool weaponPage = stage().hasClass(kWeaponPageClass);
+    for (const auto& control : kControls) {
+        if (weaponPage && control.frame == kWeaponFrame) continue;
+        addTimelineChild(control.frame, control.frame, std::string(control.name), [this, &control] {
+            auto b = MenuButton::make(stage(), {control.rect, control.icon, std::string(control.word),
+                                                Color::hex(control.colour)});
+            b->on(PointerType::Click, [this, does = control.does](const PointerEvent&) {
+                switch (does) {
+                    case Does::Close: gotoAndStop("none"); break;
+                    case Does::Surge: attachUnit("itemzento_surge"); break;
+                    case Does::NovaTrigger: attachUnit("itemzento_novatrigger"); break;
+                    case Does::Zento: selectTransformBelt("zentoriver"); break;
+                    case Does::Nova: selectTransformBelt("novadriver"); break;
+                }
+            });
+            return b;
+        });
+    }
+    if (weaponPage)
+        addTimelineChild(kWeaponFrame, kWeaponFrame, "weaponPage", std::string(kWeaponPageClass));
+    addFrameScript(1, [this] { clearHitShape(); });
+    addFrameScript(2, [this] { makeSounds(); });
+    for (int f = 2; f <= kWeaponFrame; ++f) addFrameScript(f, [this] { setHitRect({0, 0, 1280, 720}); });
+}
+
+void AreaMenuOther::makeSounds() {
+    Root& root = Root::of(*this);
+    for (auto name : unitAnnouncementSounds()) sounds_[std::string(name)] = root.commonSound(std::string(name));
+}
+
+SoundPtr AreaMenuOther::sound(std::string_view name) const {
+    auto it = sounds_.find(name);
+    return it == sounds_.end() ? nullptr : it->second;
+}
+
+void AreaMenuOther::displayUnitHiden(const std::string& unit) {
+    Root& root = Root::of(*this);
+    sendRootChild(root, "menuItemUpdate", "remove");
+    stage().sounds().stopAll();
+    screenStep(*this, [&] { unitHolderOnScreen(root).api.itemReload(unit); });
+    root.toyState.unitName = unit;
+    gotoAndStop("none");
+}
+
+void AreaMenuOther::attachUnit(const std::string& unit) {
+    Root& root = Root::of(*this);
+    displayUnitHiden(unit);
+    // The pair and the profile of this moment decide the tail, however the
+    // slots change while the opening calls play.
+    const ToyState& state = root.toyState;
+    const MatchResult match = root.checkMatchSound(state.itemLeft.originName, state.itemRight.originName);
+    const SuperProfile profile = root.getStatusSuperBottle();
+    const UnitOpening* opening = unitOpening(unit);
+    const UnitTail* tail = unitTail(unit, state.activeBelt, profile.isExistSuper);
+    if (!opening || !tail) return;
+    after(play(sound(opening->first)), [this, opening, tail, match, profile] {
+        after(play(sound(opening->second)), [this, tail, match, profile] {
+            if (tail->super) {
+                superTail(*tail, profile);
+            } else {
+                pairTail(*tail, match);
+            }
+        });
+    });
+}
+
+void AreaMenuOther::superTail(const UnitTail& tail, const SuperProfile& profile) {
+    after(play(profile.onlyNameSound), [this, &tail, profile] {
+        after(play(sound(tail.closing)), [this, &tail, profile] {
+            loop(sound(tail.loop));
+            loop(profile.beltLoopSound);
+        });
+    });
+}
+
+void AreaMenuOther::pairTail(const UnitTail& tail, const MatchResult& match) {
+    const ToyState& state = Root::of(*this).toyState;
+    const SoundPtr leftName = state.itemLeft.onlyNameSound;
+    const SoundPtr rightName = state.itemRight.onlyNameSound;
+    play(sound(tail.start));
+    if (leftName) {
+        after(play(leftName), [this, &tail, rightName, isBestMatch = match.isBestMatch] {
+            if (!rightName) {
+                play(sound(tail.loop));
+                return;
+            }
+            after(play(rightName), [this, &tail, isBestMatch] {
+                if (isBestMatch) {
+                    after(play(sound(tail.match)), [this, &tail] { loop(sound(tail.loop)); });
+                } else {
+                    play(sound(tail.loop));
+                }
+            });
+        });
+    } else if (rightName) {
+        after(play(rightName), [this, &tail] { play(sound(tail.loop)); });
+    }
+}
+
+void AreaMenuOther::selectTransformBelt(const std::string& belt) {
+    Root& root = Root::of(*this);
+    stage().sounds().stopAll();
+    root.clearMemberData();
+    // The belt on screen is made afresh too, so that its clips match the
+    // cleared state: a new belt with its start sound and empty holders.
+    if (root.currentLabel() == belt) {
+        root.reenterFrame();
+    } else {
+        root.gotoAndStop(belt);
+    }
+    root.toyState.unitName = "itemzento_none";
+    root.toyState.activeBelt = belt;
+    gotoAndStop("none");
+}
+
+void AreaMenuOther::commonSummonWeapon(const std::string& label) {
+    Root& root = Root::of(*this);
+    screenStep(*this, [&] { root.at("areaWeapon").gotoAndStop(label); });
+}
+
+void AreaMenuOther::draw(Canvas& c) {
+    const int f = currentFrame();
+    if (f < 2) return;
+    using namespace menu_art;
+    backdrop(c);
+    if (f == kWeaponFrame) {
+        // The weapon page draws light on dark.
+        c.fillRoundRect({60, 40, 1160, 640}, 32, Color::hex(0x1d2433));
+        c.strokeRoundRect({60, 40, 1160, 640}, 32, 6, kGold);
+        return;
+    }
+    panel(c, {60, 40, 1160, 640}, kTitles[static_cast<std::size_t>(f)], f == 2 ? kOrange : kGreen);
+    if (f == 3) {
+        // The belt on screen wears a badge: choosing it starts it afresh.
+        const bool nova = Root::of(*this).toyState.activeBelt == "novadriver";
+        const Rect card = nova ? kCardRight : kCardLeft;
+        Rect badge{card.x + card.w - 150, card.y - 22, 170, 50};
+        c.fillRoundRect(badge, 25, kGold);
+        c.text("On screen", {badge.x + badge.w / 2, badge.y + 34}, 26, kInk, Align::Centre, true);
+        c.text("Pick a belt to start it fresh", {640, 612}, 28, kInk.withAlpha(0.75), Align::Centre, true);
+    } else if (f == 2) {
+        c.text("Clip a unit onto the belt", {640, 612}, 28, kInk.withAlpha(0.75), Align::Centre, true);
+    }
+}
+
+}  // namespace toy

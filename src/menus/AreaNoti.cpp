@@ -1,0 +1,56 @@
+#include "menus/AreaNoti.h"
+
+#include <array>
+
+#include "menus/MenuArt.h"
+#include "menus/MenuButton.h"
+#include "platform/Canvas.h"
+#include "platform/Stage.h"
+
+namespace toy {
+
+namespace {
+
+struct Step {
+    MenuIcon icon;
+    unsigned colour;
+    const char* line;
+};
+// How to play, one step a line, each with the picture of its control.
+constexpr std::array kSteps = {
+    Step{MenuIcon::Plus, 0xef476f, "Tap Bottle beside a slot and pick a bottle."},
+    Step{MenuIcon::Eject, 0xffb703, "Tap the bottle three times to push it into the belt."},
+    Step{MenuIcon::Crank, 0x06d6a0, "Hold the crank (or lever), then let go to transform."},
+    Step{MenuIcon::Match, 0x8e5cf7, "Let go again for a finisher. Match finds a partner bottle."},
+    Step{MenuIcon::Belt, 0x118ab2, "Unit adds a trigger unit; Belt switches to the other belt."},
+};
+
+}  // namespace
+
+void AreaNoti::build() {
+    addLabel(1, "none");
+    addLabel(2, "active");
+    addTimelineChild(2, 2, "buttonClose", [this] {
+        auto b = MenuButton::make(stage(), {{540, 560, 200, 90}, MenuIcon::Check, "Got it!", menu_art::kGreen});
+        b->on(PointerType::Click, [this](const PointerEvent&) { gotoAndStop("none"); });
+        return b;
+    });
+    addFrameScript(1, [this] { clearHitShape(); });
+    addFrameScript(2, [this] { setHitRect({0, 0, 1280, 720}); });
+}
+
+void AreaNoti::draw(Canvas& c) {
+    if (currentLabel() != "active") return;
+    using namespace menu_art;
+    backdrop(c);
+    panel(c, {160, 60, 960, 610}, "How to play", kGold);
+    double y = 170;
+    for (const auto& step : kSteps) {
+        c.fillCircle({240, y}, 34, Color::hex(step.colour));
+        icon(c, step.icon, {240, y}, 40, kPaper);
+        c.text(step.line, {300, y + 11}, 30, kInk, Align::Left, true);
+        y += 78;
+    }
+}
+
+}  // namespace toy

@@ -1,0 +1,17 @@
+#pragma once
+#include "platform/Clip.h"
+
+namespace toy {
+
+// The notice panel: "none" (hidden, nothing to hit) or "active", where it
+// tells a new player how to play, with its close button `buttonClose`.
+class AreaNoti : public Clip {
+public:
+    static constexpr const char* kClassName = "areaNoti";
+    void draw(Canvas& c) override;
+
+protected:
+    void build() override;
+};
+
+}  // namespace toy

@@ -1,0 +1,17 @@
+#pragma once
+#include <string_view>
+
+#include "bottles/BottlePalette.h"
+#include "platform/Canvas.h"
+
+namespace toy {
+
+// The look of a bottle id in the menus: the bottles' own palette entry, or,
+// for the super bottles, which wear their own art, a look of the menus' own.
+const BottleLook& pickerLook(std::string_view id);
+
+// A small upright bottle in the colours of its look, its base centre at
+// `foot`, with its emblem in the window and its short name on the band.
+void drawPickerBottle(Canvas& c, const BottleLook& look, Point foot, double height, double alpha = 1.0);
+
+}  // namespace toy
