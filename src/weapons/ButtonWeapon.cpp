@@ -32,7 +32,7 @@ void ButtonWeapon::openWeaponPage() {
 void ButtonWeapon::draw(Canvas& c) {
     // The same raised tile as the other top-bar buttons: picture over one word.
     const Rect r = kTile;
-    const Color colour = Color::hex(0xff8c42);
+    const Color colour = Color::hex(0x8e5cf7);
     const double radius = std::min(r.w, r.h) * 0.22;
     c.fillRoundRect({r.x, r.y + 5, r.w, r.h}, radius, colour.mixed(Color::hex(0x000000), 0.35));
     c.fillGradientRoundRect(r, radius, colour.mixed(Color::hex(0xffffff), 0.35), colour);
@@ -42,7 +42,7 @@ void ButtonWeapon::draw(Canvas& c) {
     c.fillRoundRect({r.x + 22, r.y + 14, 46, 20}, 7, ink);
     c.fillCircle({r.x + 74, r.y + 24}, 11, ink);
     c.fillPolygon({{r.x + 28, r.y + 30}, {r.x + 46, r.y + 30}, {r.x + 41, r.y + 52}, {r.x + 23, r.y + 52}}, ink);
-    c.text("weapon", {r.x + r.w / 2, r.y + r.h - 10}, 19, ink, Align::Centre, true);
+    c.text("Weapon", {r.x + r.w / 2, r.y + r.h - 10}, 19, ink, Align::Centre, true);
 }
 
 }  // namespace toy
