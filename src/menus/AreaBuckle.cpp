@@ -18,16 +18,16 @@ namespace {
 
 constexpr const char* kSummonMode = "dragonmagmasummon";
 
-Rect tabRect(std::size_t index) { return {84 + 128.0 * static_cast<double>(index), 56, 120, 70}; }
+Rect tabRect(std::size_t index) { return {84 + 128.0 * static_cast<double>(index), 100, 120, 70}; }
 
 // Twenty bottles stand in two rows of ten, so that each best-match pair of the
 // page stands one above the other; five stand in one row of big cells.
 Rect itemCell(std::size_t index, std::size_t count) {
     if (count > 5) {
         const double col = static_cast<double>(index % 10), row = static_cast<double>(index / 10);
-        return {100 + col * 108, 182 + row * 240, 108, 236};
+        return {100 + col * 108, 186 + row * 240, 108, 236};
     }
-    return {140 + static_cast<double>(index) * 200, 200, 200, 430};
+    return {140 + static_cast<double>(index) * 200, 206, 200, 440};
 }
 
 }  // namespace
@@ -52,7 +52,7 @@ void AreaBuckle::build() {
         });
     }
     addTimelineChild(1, totalFrames(), "errorButton",
-                     [this] { return ErrorButton::make(stage(), {390, 330, 500, 130}); });
+                     [this] { return ErrorButton::make(stage(), {390, 360, 500, 130}); });
 
     // A new picker enters frame 1: first its set-up, which may move it to the
     // remembered page, then the wiring of whichever page it stands on.
@@ -171,18 +171,18 @@ void AreaBuckle::draw(Canvas& c) {
     using namespace menu_art;
     const Root& root = Root::of(*this);
     const PickerPage& page = pickerPages()[static_cast<std::size_t>(std::max(1, currentFrame()) - 1)];
-    // One line that says what a tap does here.
+    // One line that says what a tap does here; the top right stays clear for
+    // the banner and the network mark.
     if (summoning()) {
-        c.text("Tap a bottle to summon it", {640, 166}, 28, Color::hex(0xe85d04),
-               Align::Centre, true);
+        c.text("Tap a bottle to summon it", {100, 84}, 34, Color::hex(0xe85d04), Align::Left, true);
     } else {
         const bool left = root.toyState.isLeftMenu;
-        c.text(left ? "Tap a bottle for the LEFT slot" : "Tap a bottle for the RIGHT slot", {640, 166}, 28,
-               left ? kLeft : kRight, Align::Centre, true);
+        c.text(left ? "Pick a bottle for the LEFT slot" : "Pick a bottle for the RIGHT slot", {100, 84}, 34,
+               left ? kLeft : kRight, Align::Left, true);
     }
     if (page.ids.empty()) {
-        icon(c, MenuIcon::Lock, {640, 360}, 150, Color::hex(0x9a8c98));
-        c.text("Nothing here yet", {640, 500}, 36, kInk.withAlpha(0.7), Align::Centre, true);
+        icon(c, MenuIcon::Lock, {640, 390}, 150, Color::hex(0x9a8c98));
+        c.text("Nothing here yet", {640, 530}, 36, kInk.withAlpha(0.7), Align::Centre, true);
     }
 }
 

@@ -15,7 +15,7 @@ void AreaMenuList::build() {
         return picker;
     });
     addTimelineChild(2, 2, "closeAreaBuckle", [this] {
-        auto close = MenuButton::make(stage(), {{1124, 53, 76, 76}, MenuIcon::Close, "Close", menu_art::kLeft});
+        auto close = MenuButton::make(stage(), {{1124, 97, 76, 76}, MenuIcon::Close, "Close", menu_art::kLeft});
         close->on(PointerType::Click, [this](const PointerEvent&) {
             isOtherMenu = "";
             gotoAndStop("none");

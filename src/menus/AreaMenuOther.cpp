@@ -26,9 +26,9 @@ struct PageControl {
     Does does;
 };
 
-constexpr Rect kCardLeft{190, 150, 420, 400};
-constexpr Rect kCardRight{670, 150, 420, 400};
-constexpr Rect kClose{1124, 53, 76, 76};
+constexpr Rect kCardLeft{190, 190, 420, 380};
+constexpr Rect kCardRight{670, 190, 420, 380};
+constexpr Rect kClose{1124, 97, 76, 76};
 
 constexpr std::array kControls = {
     PageControl{2, "menuItemSurge", kCardLeft, MenuIcon::Unit, "Surge", 0xff8c42, Does::Surge},
@@ -186,9 +186,9 @@ void AreaMenuOther::draw(Canvas& c) {
         // The belt on screen wears a badge: choosing it starts it afresh.
         const bool nova = Root::of(*this).toyState.activeBelt == "novadriver";
         const Rect card = nova ? kCardRight : kCardLeft;
-        Rect badge{card.x + card.w - 150, card.y - 22, 170, 50};
+        Rect badge{card.x + card.w / 2 - 90, card.y - 58, 180, 46};
         c.fillRoundRect(badge, 25, kGold);
-        c.text("On screen", {badge.x + badge.w / 2, badge.y + 34}, 26, kInk, Align::Centre, true);
+        c.text("On screen", {badge.x + badge.w / 2, badge.y + 32}, 26, kInk, Align::Centre, true);
         c.text("Pick a belt to start it fresh", {640, 612}, 28, kInk.withAlpha(0.75), Align::Centre, true);
     } else if (f == 2) {
         c.text("Clip a unit onto the belt", {640, 612}, 28, kInk.withAlpha(0.75), Align::Centre, true);

@@ -18,11 +18,12 @@ struct Step {
 };
 // How to play, one step a line, each with the picture of its control.
 constexpr std::array kSteps = {
-    Step{MenuIcon::Plus, 0xef476f, "Tap Bottle beside a slot and pick a bottle."},
-    Step{MenuIcon::Eject, 0xffb703, "Tap the bottle three times to push it into the belt."},
-    Step{MenuIcon::Crank, 0x06d6a0, "Hold the crank (or lever), then let go to transform."},
-    Step{MenuIcon::Match, 0x8e5cf7, "Let go again for a finisher. Match finds a partner bottle."},
-    Step{MenuIcon::Belt, 0x118ab2, "Unit adds a trigger unit; Belt switches to the other belt."},
+    Step{MenuIcon::Plus, 0xef476f, "Tap Bottle, then pick a bottle."},
+    Step{MenuIcon::Eject, 0xffb703, "Tap the bottle 3 times: it goes into the belt."},
+    Step{MenuIcon::Crank, 0x06d6a0, "Hold the crank, then let go: transform!"},
+    Step{MenuIcon::Check, 0xff8c42, "Hold and let go again for a finisher."},
+    Step{MenuIcon::Match, 0x8e5cf7, "Match picks a partner bottle for you."},
+    Step{MenuIcon::Belt, 0x118ab2, "Unit adds a trigger unit, Belt swaps belts."},
 };
 
 }  // namespace
@@ -31,7 +32,7 @@ void AreaNoti::build() {
     addLabel(1, "none");
     addLabel(2, "active");
     addTimelineChild(2, 2, "buttonClose", [this] {
-        auto b = MenuButton::make(stage(), {{540, 560, 200, 90}, MenuIcon::Check, "Got it!", menu_art::kGreen});
+        auto b = MenuButton::make(stage(), {{540, 562, 200, 90}, MenuIcon::Check, "Got it!", menu_art::kGreen});
         b->on(PointerType::Click, [this](const PointerEvent&) { gotoAndStop("none"); });
         return b;
     });
@@ -43,13 +44,13 @@ void AreaNoti::draw(Canvas& c) {
     if (currentLabel() != "active") return;
     using namespace menu_art;
     backdrop(c);
-    panel(c, {160, 60, 960, 610}, "How to play", kGold);
-    double y = 170;
+    panel(c, {100, 40, 1080, 630}, "How to play", kGold);
+    double y = 150;
     for (const auto& step : kSteps) {
-        c.fillCircle({240, y}, 34, Color::hex(step.colour));
-        icon(c, step.icon, {240, y}, 40, kPaper);
-        c.text(step.line, {300, y + 11}, 30, kInk, Align::Left, true);
-        y += 78;
+        c.fillCircle({190, y}, 32, Color::hex(step.colour));
+        icon(c, step.icon, {190, y}, 38, kPaper);
+        c.text(step.line, {245, y + 11}, 30, kInk, Align::Left, true);
+        y += 68;
     }
 }
 

@@ -45,9 +45,12 @@ void icon(Canvas& c, MenuIcon which, Point o, double s, Color col) {
             c.strokeLine({o.x + h * 0.7, o.y - h * 0.7}, {o.x - h * 0.7, o.y + h * 0.7}, s * 0.18, col);
             break;
         case MenuIcon::Belt:
-            c.fillRoundRect({o.x - h, o.y - s * 0.22, s, s * 0.44}, s * 0.18, col);
-            c.fillCircle({o.x - s * 0.22, o.y}, s * 0.14, darker(col));
-            c.fillCircle({o.x + s * 0.22, o.y}, s * 0.14, darker(col));
+            // The belt seen from the front: two bottle slots and its crank.
+            c.fillRoundRect({o.x - h, o.y - s * 0.3, s, s * 0.6}, s * 0.14, col);
+            c.fillRoundRect({o.x - s * 0.4, o.y - s * 0.2, s * 0.16, s * 0.4}, s * 0.05, darker(col));
+            c.fillRoundRect({o.x - s * 0.18, o.y - s * 0.2, s * 0.16, s * 0.4}, s * 0.05, darker(col));
+            c.fillCircle({o.x + s * 0.22, o.y}, s * 0.16, darker(col));
+            c.fillCircle({o.x + s * 0.22, o.y}, s * 0.06, col);
             break;
         case MenuIcon::Help:
             c.strokeCircle(o, h * 0.9, s * 0.1, col);
