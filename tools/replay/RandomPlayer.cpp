@@ -89,6 +89,15 @@ RandomOutcome RandomPlayer::run() {
     Session s(options_.replay, watch);
     std::vector<std::string> script;
     std::string held;  // path or "x y" of a press not yet released
+    std::string heldAt;  // where that press went down
+    // The control under a held finger may have been replaced meanwhile (a
+    // weapon that switched modes): the finger then comes up where it went down.
+    auto releaseOf = [&](const std::string& h) {
+        if (h.find(' ') != std::string::npos) return "releasexy " + h;
+        Clip* c = s.stage().find(h);
+        if (c && touchPoint(s.world(), *c)) return "release " + h;
+        return "releasexy " + heldAt;
+    };
     auto fail = [&](const std::string& why) {
         out.ok = false;
         out.failure = why;
@@ -101,7 +110,7 @@ RandomOutcome RandomPlayer::run() {
         if (!held.empty() && roll < 45) {
             // End the hold: over the same control, or somewhere else.
             if (chance(0.75) || held.find(' ') != std::string::npos) {
-                line = held.find(' ') != std::string::npos ? "releasexy " + held : "release " + held;
+                line = releaseOf(held);
             } else {
                 line = "releasexy " + std::to_string(pick(1280)) + " " + std::to_string(pick(720));
             }
@@ -121,24 +130,26 @@ RandomOutcome RandomPlayer::run() {
         } else {
             std::vector<Clip*> targets;
             collect(s.stage().root(), targets);
-            std::vector<std::string> paths;
-            for (Clip* c : targets) {
-                auto p = touchPoint(s.world(), *c);
-                if (p) paths.push_back(c->path());
+            // A few random picks until one can be touched at all.
+            std::string path;
+            for (int tries = 0; tries < 8 && !targets.empty() && path.empty(); ++tries) {
+                Clip* c = targets[pick(targets.size())];
+                if (touchPoint(s.world(), *c)) path = c->path();
             }
-            if (paths.empty()) {
+            if (path.empty()) {
                 line = "tick 1";
             } else {
-                const std::string& path = paths[pick(paths.size())];
                 if (!held.empty()) {
                     // One finger: a held press ends before anything else is touched.
-                    line = held.find(' ') != std::string::npos ? "releasexy " + held : "release " + held;
+                    line = releaseOf(held);
                     held.clear();
                 } else if (chance(0.7)) {
                     line = "tap " + path;
                 } else {
                     line = "press " + path;
                     held = path;
+                    if (auto p = touchPoint(s.world(), *s.stage().find(path)))
+                        heldAt = std::to_string(p->x) + " " + std::to_string(p->y);
                 }
             }
         }
