@@ -59,7 +59,18 @@ void Canvas::fillOutline(const std::vector<Point>& local, const std::vector<Colo
     std::vector<int> idx;
     v.reserve(2 * n + 1);
     idx.reserve(9 * n);
-    Color avg = colors[0].withAlpha(alpha_);
+    // The fan's centre takes the mean of the outline's colours; the first
+    // colour alone would put a gradient's top colour in the middle.
+    double sum[4] = {0, 0, 0, 0};
+    for (size_t i = 0; i < n; ++i) {
+        const Color& k = colors[i % colors.size()];
+        sum[0] += k.r;
+        sum[1] += k.g;
+        sum[2] += k.b;
+        sum[3] += k.a;
+    }
+    auto mean = [n](double total) { return static_cast<unsigned char>(std::lround(total / n)); };
+    Color avg = Color{mean(sum[0]), mean(sum[1]), mean(sum[2]), mean(sum[3])}.withAlpha(alpha_);
     v.push_back({{cx, cy}, avg});
     for (size_t i = 0; i < n; ++i) v.push_back({dev[i], colors[i % colors.size()].withAlpha(alpha_)});
     for (size_t i = 0; i < n; ++i) {
