@@ -343,12 +343,11 @@ bool Clip::hitLocal(Point p) const {
     return false;
 }
 
-bool Clip::containsStagePoint(Point sp) const {
+bool Clip::containsWith(const Affine& t, Point sp) const {
     if (!visible_) return false;
-    Point local = stageTransform().inverse().apply(sp);
-    if (hitLocal(local)) return true;
+    if (shape_.kind != HitShape::Kind::None && hitLocal(t.inverse().apply(sp))) return true;
     for (auto& c : children_)
-        if (c->containsStagePoint(sp)) return true;
+        if (c->containsWith(t * c->localTransform(), sp)) return true;
     return false;
 }
 

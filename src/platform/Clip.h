@@ -93,7 +93,15 @@ public:
     void setMouseEnabled(bool v) { mouseEnabled_ = v; }
     bool mouseChildren() const { return mouseChildren_; }
     void setMouseChildren(bool v) { mouseChildren_ = v; }
-    Affine localTransform() const { return Affine::of(x_, y_, rotation_, scaleX_, scaleY_); }
+    Affine localTransform() const {
+        if (rotation_ == 0) return {scaleX_, 0, 0, scaleY_, x_, y_};
+        if (rotation_ != cachedRotation_) {
+            cachedRotation_ = rotation_;
+            cachedUnit_ = Affine::of(0, 0, rotation_, 1, 1);
+        }
+        return {cachedUnit_.a * scaleX_, cachedUnit_.b * scaleX_, cachedUnit_.c * scaleY_,
+                cachedUnit_.d * scaleY_, x_, y_};
+    }
     Affine stageTransform() const;
 
     // Timeline. Frames count from 1.
@@ -154,7 +162,9 @@ public:
     const HitShape& hitShape() const { return shape_; }
     virtual bool hitLocal(Point p) const;
     // Own shape or any visible descendant's shape contains the stage point.
-    bool containsStagePoint(Point stagePt) const;
+    bool containsStagePoint(Point stagePt) const { return containsWith(stageTransform(), stagePt); }
+    // The same, given this clip's stage transform.
+    bool containsWith(const Affine& stageT, Point stagePt) const;
     // Stage-space bounds of own shape and visible descendants' shapes.
     Rect stageBounds() const;
     void invalidate();
@@ -188,6 +198,8 @@ private:
     std::map<const Clip*, int> timelineOrder_;
 
     double x_ = 0, y_ = 0, rotation_ = 0, scaleX_ = 1, scaleY_ = 1, alpha_ = 1;
+    mutable double cachedRotation_ = 0;
+    mutable Affine cachedUnit_;
     bool visible_ = true, mouseEnabled_ = true, mouseChildren_ = true;
 
     int frame_ = 0;  // 0 until frame 1 is entered

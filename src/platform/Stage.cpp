@@ -198,22 +198,23 @@ void Stage::post(std::function<void()> fn) {
 
 
 namespace {
-Clip* hitIn(Clip& c, Point p) {
+Clip* hitIn(Clip& c, const Affine& parentT, Point p) {
     if (!c.visible()) return nullptr;
+    const Affine t = parentT * c.localTransform();
     if (c.mouseChildren()) {
         auto& kids = c.children();
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
-            if (Clip* t = hitIn(**it, p)) return t;
+            if (Clip* hit = hitIn(**it, t, p)) return hit;
         }
     }
-    if (c.mouseEnabled() && c.containsStagePoint(p)) return &c;
+    if (c.mouseEnabled() && c.containsWith(t, p)) return &c;
     return nullptr;
 }
 }  // namespace
 
 Clip* Stage::hitTest(Point p) const {
     if (!root_) return nullptr;
-    return hitIn(*root_, p);
+    return hitIn(*root_, Affine{}, p);
 }
 
 int Stage::onStage(PointerType type, PointerHandler h) {
