@@ -3,7 +3,11 @@
 #include <chrono>
 #include <ostream>
 #include <random>
+#include <set>
 
+#include "app/Roster.h"
+#include "app/Root.h"
+#include "app/ToyState.h"
 #include "platform/Stage.h"
 #include "platform/headless/HeadlessWorld.h"
 
@@ -15,6 +19,7 @@ namespace {
 class ErrorWatch : public TraceSink {
 public:
     void event(std::int64_t, const std::string& line) override {
+        if (line.rfind("play ", 0) == 0) heard.insert(line.substr(5, line.find(' ', 5) - 5));
         if (line.rfind("trace ", 0) != 0) return;
         const std::string msg = line.substr(6);
         // The messages the toy itself is designed to trace.
@@ -25,6 +30,7 @@ public:
         errors += msg + "; ";
     }
     std::string errors;
+    std::set<std::string> heard;
 };
 
 void collect(Clip& c, std::vector<Clip*>& out) {
@@ -170,6 +176,7 @@ RandomOutcome RandomPlayer::run() {
         auto v = checkAll(s, watch.errors);
         if (!v.empty()) return fail(v.front());
     }
+    out.soundsHeard = watch.heard.size();
     return out;
 }
 
@@ -182,6 +189,63 @@ void writeScenario(std::ostream& out, const RandomOutcome& outcome, const Random
     for (auto& l : outcome.script) out << l << '\n';
 }
 
-void addToyInvariants(RandomPlayer&) {}
+namespace {
+
+// Every holder shows exactly one item clip in its container.
+void holdersHoldOneItem(Session& s, std::vector<std::string>& out) {
+    static const std::pair<const char*, const char*> holders[] = {
+        {"bottleLeft", "corvial"},         {"bottleRight", "corvial"},
+        {"bottleOver", "corvial"},         {"itemSuper", "itemUpgrade"},
+        {"areaLogoBottleLeft", "logoBottle"}, {"areaLogoBottleRight", "logoBottle"},
+        {"areaLogoBottleCenter", "logoBottle"}};
+    Clip& root = s.stage().root();
+    for (const char* beltName : {"areaZentoDriver", "areaNovaDriver"}) {
+        auto belt = root.child(beltName);
+        if (!belt) continue;
+        for (auto [holderName, containerName] : holders) {
+            auto holder = belt->child(holderName);
+            if (!holder) continue;
+            auto container = holder->child(containerName);
+            if (container && container->children().size() != 1)
+                out.push_back(std::string(beltName) + "." + holderName + " holds " +
+                              std::to_string(container->children().size()) + " items");
+        }
+    }
+}
+
+// A slot is empty, or equals its roster entry but for the fields that change
+// after loading (and the rewrites of the two-sided super bottle).
+void slotsMatchTheRoster(Session& s, std::vector<std::string>& out) {
+    auto& root = Root::of(s.stage().root());
+    for (auto [label, slot] : {std::pair<const char*, const SlotRecord*>{"itemLeft", &root.toyState.itemLeft},
+                               {"itemRight", &root.toyState.itemRight}}) {
+        if (slot->name.empty()) {
+            if (!(*slot == SlotRecord{})) out.push_back(std::string(label) + " is empty but not cleared");
+            continue;
+        }
+        const RosterEntry* entry = nullptr;
+        for (auto& e : root.QUILDEX())
+            if (e.name == slot->name) entry = &e;
+        if (!entry) {
+            out.push_back(std::string(label) + " holds " + slot->name + ", which the roster lacks");
+            continue;
+        }
+        const bool rewritten = slot->name == "fullfullrb";
+        bool same = slot->typeItem == entry->typeItem && slot->needSwap == entry->needSwap &&
+                    slot->driverInsertSound == entry->driverInsertSound &&
+                    (rewritten || (slot->originName == entry->originName &&
+                                   slot->onlyNameSound == entry->onlyNameSound &&
+                                   slot->novaNameSound == entry->novaNameSound));
+        if (!same) out.push_back(std::string(label) + " " + slot->name + " differs from its roster entry");
+        if (slot->ready && !slot->indriver) out.push_back(std::string(label) + " is ready but not in the belt");
+    }
+}
+
+}  // namespace
+
+void addToyInvariants(RandomPlayer& player) {
+    player.addCheck(holdersHoldOneItem);
+    player.addCheck(slotsMatchTheRoster);
+}
 
 }  // namespace toy

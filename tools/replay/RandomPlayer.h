@@ -26,6 +26,7 @@ struct RandomOutcome {
     std::string failure;              // the broken invariant
     std::vector<std::string> script;  // the shortest reproduction found (scenario lines)
     std::size_t peakChannels = 0;
+    std::size_t soundsHeard = 0;  // distinct sounds played: how much of the toy was reached
 };
 
 // Invariant checks after one event; each returns the violations it found.

@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
         toy::addToyInvariants(player);
         auto outcome = player.run();
         std::cout << "random seed " << *seed << ": " << outcome.eventsRun << " events, peak "
-                  << outcome.peakChannels << " channels: " << (outcome.ok ? "ok" : outcome.failure)
+                  << outcome.peakChannels << " channels, " << outcome.soundsHeard << " distinct sounds: " << (outcome.ok ? "ok" : outcome.failure)
                   << '\n';
         if (outcome.ok) return 0;
         if (outFile.empty()) outFile = "random-" + std::to_string(*seed) + ".scn";
