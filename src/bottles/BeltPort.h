@@ -24,7 +24,8 @@ namespace toy {
 //
 // Geometry (logical px, holder-local coordinates): a holder's origin is the centre
 // of its window and its item is drawn around it.
-//   bottle holders: bottle upright, about 120 x 220, i.e. x -60..60, y -110..110
+//   bottle holders: bottle upright, about 120 x 220, i.e. x -60..60, y -110..110, in a
+//                   window x -70..70, y -136..126 with the tap-count lights along its top
 //   over-slot:      spans both slots, about 300 x 240 around its origin
 //   side logo holders:   about 96 x 96, x -48..48, y -48..48
 //   centre logo holder:  about 150 x 96, x -75..75, y -48..48

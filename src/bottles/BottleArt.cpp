@@ -96,7 +96,7 @@ Color inkOn(Color bg) {
 
 void fittedText(Canvas& c, std::string_view s, Point at, double width, double maxSize, Color colour) {
     double n = std::max<double>(1, static_cast<double>(s.size()));
-    double size = std::min(maxSize, width / (n * 0.62));
+    double size = std::min(maxSize, width / (n * 0.72));
     c.text(s, {at.x, at.y + size * 0.35}, size, colour, Align::Centre, true);
 }
 

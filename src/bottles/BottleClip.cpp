@@ -1,6 +1,7 @@
 #include "bottles/BottleClip.h"
 
 #include <array>
+#include <cmath>
 #include <string_view>
 
 #include "app/Root.h"
@@ -77,7 +78,11 @@ PartSpec insideSpec(const BottleLook& look) {
     s.draw = [&look](Canvas& c, const Clip& self) {
         int n = self.currentFrame();
         // A quarter turn per position, and one lit dot of four under the emblem.
-        drawEmblem(c, look.emblem, kWindowCentre, 26, look.accent, (n - 1) * 90.0);
+        double turn = (n - 1) * 90.0;
+        drawEmblem(c, look.emblem, kWindowCentre, 24, look.accent, turn);
+        double rad = turn * 3.14159265358979323846 / 180.0;
+        Point mark{kWindowCentre.x + 31 * std::sin(rad), kWindowCentre.y - 31 * std::cos(rad)};
+        c.fillCircle(mark, 5, kWhite);
         for (int i = 1; i <= 4; ++i) {
             Point dot{kWindowCentre.x - 21 + (i - 1) * 14, kWindowCentre.y + kWindowRadius + 14};
             c.fillCircle(dot, 5, i == n ? look.accent : kShade);
@@ -96,10 +101,12 @@ PartSpec lidSpec(const BottleLook& look) {
             c.fillGradientRoundRect({-42, -114, 84, 24}, 9, cap.mixed(kWhite, 0.3), cap);
             c.strokeRoundRect({-42, -114, 84, 24}, 9, 2, cap.mixed({0, 0, 0, 255}, 0.4));
         } else {
-            // Open: the mouth shows and the cap swings out on its hinge, right.
-            c.fillEllipse({-32, -104, 64, 14}, {20, 20, 28, 255});
-            c.fillPolygon({{40, -100}, {62, -128}, {80, -114}, {58, -88}}, cap);
-            c.strokeLine({40, -100}, {58, -88}, 3, cap.mixed({0, 0, 0, 255}, 0.4));
+            // Open: the mouth shows and the cap hangs down the right side on its hinge.
+            c.fillEllipse({-34, -110, 68, 18}, {20, 20, 28, 255});
+            c.strokeEllipse({-34, -110, 68, 18}, 3, cap.mixed(kWhite, 0.4));
+            c.fillGradientRoundRect({44, -112, 22, 84}, 9, cap.mixed(kWhite, 0.3), cap);
+            c.strokeRoundRect({44, -112, 22, 84}, 9, 2, cap.mixed({0, 0, 0, 255}, 0.4));
+            c.fillCircle({46, -104}, 6, cap.mixed({0, 0, 0, 255}, 0.3));
         }
     };
     return s;

@@ -11,6 +11,7 @@
 #include "bottles/OverSlotHolder.h"
 #include "bottles/SlotHolder.h"
 #include "bottles/SummonHolder.h"
+#include "bottles/SuperBottles.h"
 #include "bottles/TriggerUnit.h"
 #include "bottles/UnitHolder.h"
 #include "platform/Stage.h"
@@ -59,6 +60,8 @@ void registerBottleClips(Stage& stage) {
     stage.registerClass("areaLogoBottle", [] { return std::make_shared<LogoHolder>(LogoHolder::Kind::Side); });
     stage.registerClass("areaLogoBottleCenter",
                         [] { return std::make_shared<LogoHolder>(LogoHolder::Kind::Centre); });
+
+    registerSuperBottles(stage);
 
     for (const auto& unit : unitProfiles())
         stage.registerClass(std::string(unit.className), [&unit] { return std::make_shared<TriggerUnit>(unit); });

@@ -19,7 +19,13 @@ bool isOpen(Clip* bottle) {
 void OverSlotHolder::build() {
     SlotHolder::build();
     addLabel(12, "transformFFRB");
-    addFrameScript(1, [this] { obtainSounds(); });
+    addFrameScript(1, [this] {
+        obtainSounds();
+        // Emptied ("none" without a reload, as the slot menus' remove leaves it):
+        // the super bottle must neither show nor count taps for empty records.
+        container().setVisible(false);
+        removeHandleClick();
+    });
     addFrameScript(10, [this] { playInsideSuper(); });
     addFrameScript(15, [this] {
         stop();
@@ -28,6 +34,11 @@ void OverSlotHolder::build() {
             if (auto* b = dynamic_cast<SuperBottleToy*>(getBottleInfo())) b->openMagmaDoor();
         }
     });
+}
+
+void OverSlotHolder::itemReload(const std::string& id) {
+    SlotHolder::itemReload(id);
+    container().setVisible(true);
 }
 
 void OverSlotHolder::obtainSounds() {
@@ -108,8 +119,8 @@ void OverSlotHolder::countMagma(SlotRecord& superRecord, bool superLeft) {
 void OverSlotHolder::draw(Canvas& c) {
     // The over-slot has no window of its own: a super bottle covers both slots.
     if (newSymbolName.empty() || newSymbolName == "none") return;
-    c.fillRoundRect({-60, 128, 120, 22}, 11, kPanel);
-    drawCount(c, 139);
+    c.fillRoundRect({-36, -136, 72, 16}, 8, kPanel);
+    drawCount(c, -128);
 }
 
 }  // namespace toy

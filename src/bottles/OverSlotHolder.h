@@ -17,6 +17,7 @@ class OverSlotHolder : public SlotHolder {
 public:
     OverSlotHolder() : SlotHolder(SlotSide::Left) {}
 
+    void itemReload(const std::string& id) override;
     void handleClick() override;
     // Frame 10: the super bottle shows its inside and hides its buttons.
     void playInsideSuper();

@@ -101,18 +101,18 @@ void SlotHolder::pushIntoBelt(SlotRecord& record, bool isLeft) {
 
 void SlotHolder::drawCount(Canvas& c, double y) const {
     int lit = (isReadyPush ? 1 : 0) + (isReadyTransform ? 1 : 0) + (currentFrame() >= 8 ? 1 : 0);
-    for (int i = 0; i < 3; ++i) c.fillCircle({-24.0 + 24 * i, y}, 7, i < lit ? kPipOn : kPipOff);
+    for (int i = 0; i < 3; ++i) c.fillCircle({-20.0 + 20 * i, y}, 5, i < lit ? kPipOn : kPipOff);
 }
 
 void SlotHolder::draw(Canvas& c) {
     // The slot window the bottle stands in, and three pips for the counted taps.
     int f = currentFrame();
-    if (f >= 4 && f <= 7) c.fillRoundRect({-74, -124, 148, 248}, 26, kGlow.withAlpha(0.15 * (f - 3)));
-    if (f >= 8) c.fillRoundRect({-74, -124, 148, 248}, 26, kGlow.withAlpha(0.6));
-    c.fillRoundRect({-68, -118, 136, 236}, 22, kFrame);
-    c.fillRoundRect({-62, -112, 124, 224}, 18, kWell);
+    if (f >= 4 && f <= 7) c.fillRoundRect({-76, -142, 152, 274}, 26, kGlow.withAlpha(0.15 * (f - 3)));
+    if (f >= 8) c.fillRoundRect({-76, -142, 152, 274}, 26, kGlow.withAlpha(0.6));
+    c.fillRoundRect({-70, -136, 140, 262}, 22, kFrame);
+    c.fillRoundRect({-64, -120, 128, 240}, 18, kWell);
     bool loaded = !newSymbolName.empty() && newSymbolName != "none";
-    if ((loaded && handleClickArmed()) || f >= 8) drawCount(c, 132);
+    if ((loaded && handleClickArmed()) || f >= 8) drawCount(c, -128);
 }
 
 }  // namespace toy

@@ -13,15 +13,15 @@ namespace toy {
 namespace {
 
 constexpr UnitProfile kUnits[] = {
-    {"itemzento_surge", "SURGE", Color{230, 60, 40, 255}, Color{255, 214, 64, 255},
+    {"itemzento_surge", "SURGE", Color{255, 140, 66, 255}, Color{255, 226, 64, 255},
      {"surgeActive2Sound", "surgeMaxONSound", "surgeMaxONLoopSound"},
      {"surgeActiveSound", "surgeONSound", "surgeStartSound"}},
-    {"itemzento_novatrigger", "NOVA", Color{60, 70, 200, 255}, Color{120, 240, 255, 255},
+    {"itemzento_novatrigger", "NOVA", Color{142, 92, 247, 255}, Color{120, 240, 255, 255},
      {"novatriggerActive1Sound", "novatriggerOverOvertheRevolutionSound", "novatriggerPhantomLoopSound"},
      {"novatriggerActiveSound", "novatriggerOvertheEvolutionSound", "novatriggerStartSound"}},
 };
 
-constexpr Point kButtonCentre{0, 2};
+constexpr Point kButtonCentre{0, 10};
 constexpr double kButtonRadius = 38;  // a 76 px button: big enough for a thumb
 const Color kDark{24, 26, 34, 255};
 const Color kWhite{255, 255, 255, 255};
@@ -87,12 +87,12 @@ void TriggerUnit::draw(Canvas& c) {
     c.fillRoundRect({-75, -55, 150, 110}, 20, kDark);
     c.fillGradientRoundRect({-71, -51, 142, 102}, 17, profile_.body.mixed(kWhite, 0.2),
                             profile_.body.mixed(kDark, 0.3));
-    c.fillRoundRect({-62, 38, 124, 14}, 7, kDark.withAlpha(0.5));
-    fittedText(c, profile_.shortName, {0, 45}, 110, 12, kWhite);
+    c.fillRoundRect({-44, -50, 88, 16}, 8, kDark.withAlpha(0.5));
+    fittedText(c, profile_.shortName, {0, -42}, 80, 12, kWhite);
     Color lamp = isMaxSurgeOn ? profile_.button : Color{70, 70, 80, 255};
-    for (double x : {-56.0, 56.0}) {
-        c.fillCircle({x, -36}, 9, lamp);
-        if (isMaxSurgeOn) c.fillCircle({x, -36}, 14, profile_.button.withAlpha(0.35));
+    for (double x : {-58.0, 58.0}) {
+        if (isMaxSurgeOn) c.fillCircle({x, 10}, 13, profile_.button.withAlpha(0.4));
+        c.fillCircle({x, 10}, 8, lamp);
     }
 }
 

@@ -1,0 +1,99 @@
+#include "bottles/FullfullBottle.h"
+
+#include <string>
+#include <string_view>
+
+#include "app/Root.h"
+#include "bottles/FullfullBase.h"
+#include "bottles/SuperParts.h"
+#include "platform/Stage.h"
+
+namespace toy {
+
+namespace {
+
+// The two phases of the shake chain; each hands over to the other.
+struct ShakePhase {
+    std::string_view mode;
+    std::string_view light;
+    SoundPtr FullfullBottle::*sound;
+    std::size_t next;
+};
+const ShakePhase kPhases[] = {
+    {"rabitrabit", "rabit", &FullfullBottle::fullfullRabbitShakeSound, 1},
+    {"tanktank", "tank", &FullfullBottle::fullfullTankShakeSound, 0},
+};
+constexpr int kShakesPerPhase = 3;
+
+}  // namespace
+
+void FullfullBottle::build() {
+    SuperBottleClip::build();
+    auto& root = Root::of(*this);
+    fullfullRabbitShakeSound = root.commonSound("fullfullRabbitShakeSound");
+    fullfullTankShakeSound = root.commonSound("fullfullTankShakeSound");
+    fullfullAdapterModeSound = root.commonSound("fullfullAdapterModeSound");
+    fullfullLoopSound = root.commonSound("fullfullLoopSound");
+    Clip& area = base<FullfullBase>().at("baseSnake");
+    area.on(PointerType::Press, [this](const PointerEvent&) { onButtonDown(); });
+    area.on(PointerType::Release, [this](const PointerEvent&) { onButtonUp(); });
+}
+
+void FullfullBottle::onButtonDown() {
+    FullfullBase& b = base<FullfullBase>();
+    isNeedStopLoop = false;
+    if (!b.isActiveButton) {
+        shake(0, 0);
+        shakeBody();
+    } else if (!isOpen) {
+        // Adapter mode.
+        b.at("baseLeft").gotoAndPlay("active");
+        b.at("baseRight").gotoAndPlay("active");
+        b.isReady = true;
+        isOpen = true;
+        stage().sounds().stopAll();
+        playInTurn(*this, {fullfullAdapterModeSound}, [this] { loop(fullfullLoopSound); });
+    }
+}
+
+void FullfullBottle::onButtonUp() {
+    restBody();
+    // The shake in progress plays to its end; the chain stops there.
+    isNeedStopLoop = true;
+    if (isOpen) {
+        base<FullfullBase>().isReady = true;
+        isReadyPush = true;
+    }
+}
+
+void FullfullBottle::shake(std::size_t phase, int count) {
+    const ShakePhase& p = kPhases[phase];
+    FullfullBase& b = base<FullfullBase>();
+    if (count == 0) {
+        stage().sounds().stopAll();
+        b.modebottle = std::string(p.mode);
+    }
+    b.rightBottle().at("bottleLed").gotoAndPlay(p.light);
+    // A missing shake sound never completes, so the chain simply ends there.
+    after(play(this->*p.sound), [this, phase, count] {
+        if (removed_) return;
+        if (isNeedStopLoop) {
+            stage().sounds().stopAll();
+            return;
+        }
+        if (count + 1 < kShakesPerPhase) {
+            shake(phase, count + 1);
+        } else {
+            shake(kPhases[phase].next, 0);
+        }
+    });
+}
+
+void FullfullBottle::onRemoved() {
+    // A bottle taken out while its chain runs (its release went elsewhere)
+    // can never be released: the chain ends quietly with the shake in progress.
+    SuperBottleClip::onRemoved();
+    removed_ = true;
+}
+
+}  // namespace toy
