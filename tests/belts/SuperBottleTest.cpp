@@ -240,3 +240,22 @@ TEST(SuperBottle, WithTheSurgeUnitTheOverflowTransformsAndTheFinishCarriesTheSup
 
 }  // namespace
 }  // namespace toy::testing
+
+namespace toy::testing {
+namespace {
+
+TEST(SuperBottle, AnExtraInsertionSoundStartsWithTheBeltsOwn) {
+    BeltWorld w;
+    ASSERT_TRUE(w.root().findInArray("dragonmagma", true));
+    w.mark();
+    w.belt().pushBottleToBelt(w.state().itemLeft, true);  // as the over-slot does at its last counted tap
+    w.settle();
+    expectTrace(w.soundLines(),
+                {"0 play magmaInsertSound", "0 play zentoriverInsertSound", "100 done magmaInsertSound",
+                 "100 done zentoriverInsertSound", "100 play magmaNameSound", "200 done magmaNameSound",
+                 "200 play zentoriverLoopSound loop", "200 play magmaLoopSound loop"},
+                "dragonmagma goes in");
+}
+
+}  // namespace
+}  // namespace toy::testing
