@@ -1,7 +1,8 @@
 #pragma once
 // What makes one belt differ from the other: its chains, its choice tables,
 // its trigger units' sound sets, the holder classes it carries and its art.
-// The engine (BeltDriver) walks these; nothing belt-specific lives in code.
+// The engine (BeltDriver) walks these; nothing that differs between the
+// belts lives in code.
 #include <span>
 #include <string_view>
 

@@ -67,7 +67,7 @@ struct ChainWorld {
         w.root().addChild(host);
         host->present = w.stage().sounds().create("given");
     }
-    // Trace lines after the set-up, without times.
+    // The trace so far, as "TIME EVENT" lines.
     std::vector<std::string> events() {
         std::vector<std::string> out;
         for (auto& l : w.trace.lines) out.push_back(l);
@@ -78,7 +78,7 @@ struct ChainWorld {
     std::shared_ptr<Host> host;
 };
 
-// The HeadlessWorld in TestWorld has no fixed sound length; give each a duration.
+// Every sound lasts 100 ms unless a test gives it another length.
 TEST(SoundChain, StepsFollowTheCompletionOfTheWaitedSound) {
     static constexpr NamedChainText chains[] = {
         {"seq", "a > b + c* > d"},  // b and c start together; d follows c, not b
