@@ -18,6 +18,8 @@ struct ScreenChild {
 };
 constexpr ScreenChild kScreenChildren[] = {
     {"playButton", "playButton", 1, 1},
+    // The offline mark sits under the screens' panels, which may cover it.
+    {"areaNetwork", "areaNetwork", 1, 3},
     {"areaZentoDriver", "areaZentoDriver", 2, 2},
     {"areaNovaDriver", "areaNovaDriver", 3, 3},
     {"areaWeapon", "areaWeapon", 2, 2},
@@ -42,7 +44,6 @@ constexpr ScreenChild kScreenChildren[] = {
     {"areaMenuList", "areaMenuList", 3, 3},
     {"areaNoti", "areaNoti", 2, 2},
     {"areaNoti", "areaNoti", 3, 3},
-    {"areaNetwork", "areaNetwork", 1, 3},
 };
 
 }  // namespace
