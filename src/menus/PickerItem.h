@@ -28,7 +28,7 @@ private:
     bool refused() const;  // a super bottle while the picker summons
     std::string id_;
     Rect cell_;
-    const BottleLook& look_;
+    BottleLook look_;
     int clickHandler_ = 0;
 };
 

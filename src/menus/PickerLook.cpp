@@ -1,31 +1,15 @@
 #include "menus/PickerLook.h"
 
-#include <array>
-
 #include "bottles/BottleArt.h"
+#include "bottles/SuperLook.h"
 
 namespace toy {
 
-namespace {
-
-using namespace std::string_view_literals;
-
-const std::array kSuperLooks = {
-    BottleLook{"genius", "GENIUS", Color::hex(0xf5f5f5), Color::hex(0xffc300), Emblem::Star},
-    BottleLook{"musclegalaxy", "GALAXY", Color::hex(0x3a0ca3), Color::hex(0xff8fab), Emblem::Ring},
-    BottleLook{"novax", "NOVA X", Color::hex(0x111111), Color::hex(0x9d4edd), Emblem::Bolt},
-    BottleLook{"fullfullrb", "FULLFULL", Color::hex(0xd00000), Color::hex(0x0077b6), Emblem::Diamond},
-    BottleLook{"dragonmagma", "MAGMA", Color::hex(0x370617), Color::hex(0xff5400), Emblem::Drop},
-};
-const BottleLook kUnknown{"", "?", Color::hex(0x9a8c98), Color::hex(0xf2e9e4), Emblem::Circle};
-
-}  // namespace
-
-const BottleLook& pickerLook(std::string_view id) {
+BottleLook pickerLook(std::string_view id) {
     if (const BottleLook* look = findBottleLook(id)) return *look;
-    for (const auto& look : kSuperLooks)
-        if (look.id == id) return look;
-    return kUnknown;
+    if (const SuperLook* super = findSuperLook(id))
+        return {super->id, super->shortName, super->body, super->accent, super->emblem};
+    return {id, "?", Color::hex(0x9a8c98), Color::hex(0xf2e9e4), Emblem::Circle};
 }
 
 void drawPickerBottle(Canvas& c, const BottleLook& look, Point foot, double height, double alpha) {

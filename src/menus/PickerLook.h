@@ -6,9 +6,9 @@
 
 namespace toy {
 
-// The look of a bottle id in the menus: the bottles' own palette entry, or,
-// for the super bottles, which wear their own art, a look of the menus' own.
-const BottleLook& pickerLook(std::string_view id);
+// The look of a bottle id in the menus: its palette entry, or a super
+// bottle's own colours and emblem.
+BottleLook pickerLook(std::string_view id);
 
 // A small upright bottle in the colours of its look, its base centre at
 // `foot`, with its emblem in the window and its short name on the band.

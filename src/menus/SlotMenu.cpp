@@ -104,7 +104,7 @@ void SlotMenu::draw(Canvas& c) {
     const Root& root = Root::of(*this);
     const SlotRecord& slot = root.toyState.slot(kind_.left ? SlotSide::Left : SlotSide::Right);
     if (currentLabel() == "remove" && !slot.name.empty()) {
-        const BottleLook& look = pickerLook(slot.name);
+        const BottleLook look = pickerLook(slot.name);
         drawPickerBottle(c, look, {ax, a.y + 462}, 110);
         fittedText(c, look.shortName, {ax, a.y + 490}, a.w - 30, 24, kPaper);
     } else if (currentLabel() == "none") {
