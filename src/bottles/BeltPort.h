@@ -26,7 +26,8 @@ namespace toy {
 // of its window and its item is drawn around it.
 //   bottle holders: bottle upright, about 120 x 220, i.e. x -60..60, y -110..110, in a
 //                   window x -70..70, y -136..126 with the tap-count lights along its top
-//   over-slot:      spans both slots, about 300 x 240 around its origin
+//   over-slot:      between the two slots; a super bottle covers both bottle windows
+//                   (with the slots 95 px either side: about x -170..170, y -136..126)
 //   side logo holders:   about 96 x 96, x -48..48, y -48..48
 //   centre logo holder:  about 150 x 96, x -75..75, y -48..48
 //   unit holder:    about 150 x 110, x -75..75, y -55..55
