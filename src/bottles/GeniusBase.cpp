@@ -46,9 +46,9 @@ PartSpec bodySpec(const SuperLook& look) {
         c.fillGradientRoundRect(kBody, 44, look.body.mixed(kWhite, 0.3), look.body.mixed(kBlack, 0.25));
         c.strokeRoundRect(kBody, 44, 4, rim);
         c.fillRoundRect({-150, -84, 14, 180}, 7, kWhite.withAlpha(0.3));
-        // Accent stripes framing the window.
-        c.fillRoundRect({-58, -96, 14, 176}, 7, look.accent.withAlpha(0.55));
-        c.fillRoundRect({44, -96, 14, 176}, 7, look.accent.withAlpha(0.55));
+        // A band across the shoulders that the two controls sit on.
+        c.fillRoundRect({-156, -74, 312, 56}, 28, look.body.mixed(kBlack, 0.18));
+        c.fillRoundRect({-156, -74, 312, 6}, 3, look.accent.withAlpha(0.6));
         // The window: dark until the belt takes the bottle in, then the inside glows.
         c.fillCircle(kWindow, kWindowRadius + 7, look.accent);
         c.fillCircle(kWindow, kWindowRadius, inside ? look.glow : look.body.mixed(kBlack, 0.6));
