@@ -309,3 +309,60 @@ TEST(MainBelt, TheCranksTouchAreaIsBigEnoughForAThumb) {
 
 }  // namespace
 }  // namespace toy::testing
+
+namespace toy::testing {
+namespace {
+
+TEST(MainBelt, APressDuringTheTransformationCutsItAndTheNextReleaseFinishes) {
+    BeltWorld w;
+    w.choose("lion", true);
+    w.push(true);
+    w.settle();
+    w.press();
+    w.wait(300);
+    w.release();
+    w.wait(250);  // the confirmation is playing
+    EXPECT_TRUE(w.state().isTransformed);
+    w.mark();
+    w.press();
+    w.wait(300);
+    w.release();
+    w.settle();
+    Lines got = w.soundLines();
+    for (const auto& l : got) EXPECT_EQ(l.find("TransformOther"), std::string::npos) << l;
+    ASSERT_GE(got.size(), 9u);
+    EXPECT_EQ(got[8], "400 play zentoriverReadyGoSound");
+}
+
+TEST(MainBelt, ReturningToTheScreenBuildsAFreshBelt) {
+    BeltWorld w;
+    ASSERT_TRUE(w.root().findInArray("fullfullrb", true));
+    w.belt().pushBottleToBelt(w.state().itemLeft, true);
+    w.settle();
+    w.press();
+    w.ticks(5);
+    w.release();
+    w.settle();
+    std::weak_ptr<Clip> before = w.root().child("areaZentoDriver");
+    ASSERT_FALSE(w.belt().isResetTongue);
+    // The belt switch there and back.
+    for (const char* belt : {"novadriver", "zentoriver"}) {
+        w.stage().sounds().stopAll();
+        w.root().clearMemberData();
+        w.state().activeBelt = belt;
+        w.root().gotoAndStop(belt);
+    }
+    w.mark();
+    w.settle();
+    EXPECT_TRUE(before.expired());  // the old belt went with its screen
+    EXPECT_TRUE(w.belt().isResetTongue);
+    EXPECT_LT(w.belt().childIndex(w.part("bottleOver")), w.belt().childIndex(w.part("tongueButton")));
+    EXPECT_EQ(w.part("rotateButton").currentLabel(), "one");
+    EXPECT_EQ(w.part("zentoRotate2").rotation(), 0);
+    EXPECT_EQ(w.belt().numberCrank, 0);
+    EXPECT_EQ(w.belt().frameCounter, 0);
+    EXPECT_EQ(w.belt().textRotate, "one");
+}
+
+}  // namespace
+}  // namespace toy::testing
