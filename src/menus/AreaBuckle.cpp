@@ -52,7 +52,7 @@ void AreaBuckle::build() {
         });
     }
     addTimelineChild(1, totalFrames(), "errorButton",
-                     [this] { return ErrorButton::make(stage(), {390, 360, 500, 130}); });
+                     [this] { return ErrorButton::make(stage(), {360, 360, 560, 130}); });
 
     // A new picker enters frame 1: first its set-up, which may move it to the
     // remembered page, then the wiring of whichever page it stands on.

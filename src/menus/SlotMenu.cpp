@@ -102,7 +102,10 @@ void SlotMenu::draw(Canvas& c) {
     c.fillRect({std::min(ax - dir * 40, ax + dir * 20), ay - 7, 60, 14}, colour);
 
     const Root& root = Root::of(*this);
-    const SlotRecord& slot = root.toyState.slot(kind_.left ? SlotSide::Left : SlotSide::Right);
+    // A super bottle fills both slots on screen, so both menus show it.
+    const SlotRecord& own = root.toyState.slot(kind_.left ? SlotSide::Left : SlotSide::Right);
+    const SlotRecord& other = root.toyState.slot(kind_.left ? SlotSide::Right : SlotSide::Left);
+    const SlotRecord& slot = own.name.empty() && other.typeItem == "super" ? other : own;
     if (currentLabel() == "remove" && !slot.name.empty()) {
         const BottleLook look = pickerLook(slot.name);
         drawPickerBottle(c, look, {ax, a.y + 462}, 110);
