@@ -173,9 +173,15 @@ BeltDriver::BeltDriver(const BeltTable& table) : table_(table), vocabulary_(std:
     program_->addTables(table_.tables);
     program_->addChains(table_.chains);
     program_->link();
-    for (const UnitSoundSet& unit : table_.units)
-        for (auto& [role, member] : kUnitRoles)
-            if (!(unit.*member).empty()) program_->ownSound(unit.*member);
+    // The units' sounds are the belt's own too, found by role without a search.
+    for (const UnitSoundSet& unit : table_.units) {
+        std::array<int, kUnitRoles.size()> roles{};
+        for (std::size_t r = 0; r < kUnitRoles.size(); ++r) {
+            std::string_view name = unit.*kUnitRoles[r].second;
+            roles[r] = name.empty() ? -1 : program_->ownSound(name);
+        }
+        unitSounds_.push_back(roles);
+    }
     sounds_.resize(program_->ownSounds().size());
     lookedUp_.assign(sounds_.size(), false);
 }
@@ -441,8 +447,8 @@ SoundPtr BeltDriver::chainSound(const ChainItem& item, ChainRun& base) {
         case kUnit: {
             const UnitSoundSet* set = unitSet(run);
             if (!set) return nullptr;
-            std::string_view name = set->*kUnitRoles[static_cast<std::size_t>(item.id)].second;
-            return name.empty() ? nullptr : sound(name);
+            int at = unitSounds_[static_cast<std::size_t>(set - table_.units.data())][static_cast<std::size_t>(item.id)];
+            return at < 0 ? nullptr : sounds_[static_cast<std::size_t>(at)];
         }
         case kSuper:
             return run.profile.*kSuperFields[static_cast<std::size_t>(item.id)].second;

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,6 +83,7 @@ private:
     std::unique_ptr<Vocabulary> vocabulary_;
     std::unique_ptr<ChainProgram> program_;
     std::vector<SoundPtr> sounds_;  // by the program's own-sound index
+    std::vector<std::array<int, 10>> unitSounds_;  // per unit set, per role: own-sound index or -1
     std::vector<bool> lookedUp_;
 };
 
