@@ -1,5 +1,7 @@
 #include "menus/AreaBuckle.h"
 
+#include <algorithm>
+
 #include "app/MenuApi.h"
 #include "app/Root.h"
 #include "menus/AreaMenuList.h"

@@ -14,7 +14,7 @@ constexpr std::array kOpenings = {
 };
 
 constexpr std::array kTails = {
-    //       unit                     belt          super closing                       start                    match                          loop
+    // unit, belt, super bottle loaded: closing call | start, match call; loop
     UnitTail{"itemzento_surge", "novadriver", true, "surgeZentoUpSound", "", "", "surgeLoopSound"},
     UnitTail{"itemzento_surge", "novadriver", false, "", "surgeStartSound", "novatriggerRevolutionSound", "novadriverLoopSound"},
     UnitTail{"itemzento_surge", "zentoriver", true, "surgeZentoUpSound", "", "", "surgeLoopSound"},
