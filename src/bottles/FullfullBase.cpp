@@ -31,8 +31,9 @@ const Color kBlack{0, 0, 0, 255};
 const Color kOff{60, 62, 74, 255};
 
 constexpr double kHalfX = 116;  // the halves' centres, left and right of the grip
-constexpr Rect kHalf{-52, -104, 104, 232};
-constexpr Rect kGrip{-62, -96, 124, 224};
+constexpr Rect kPlate{-168, -120, 336, 248};
+constexpr Rect kHalf{-52, -98, 104, 226};
+constexpr Rect kGrip{-62, -92, 124, 220};
 constexpr Point kButton{0, -40};
 constexpr double kButtonRadius = 38;  // a 76 px button
 constexpr Point kLight{0, 50};
@@ -169,6 +170,8 @@ void FullfullBase::build() {
     tankNameSound = root.commonSound("tankNameSound");
     fullfullLoopSound = root.commonSound("fullfullLoopSound");
 
+    // The plate behind the halves takes the taps that miss every part.
+    setHitRect(kPlate);
     addChild(makePart(stage(), "baseSnake", gripSpec(look_)));
     for (bool left : {true, false}) {
         auto half = makePart(stage(), left ? "baseLeft" : "baseRight", halfSpec(look_, left));
@@ -202,10 +205,12 @@ void FullfullBase::onActiveButton() {
 }
 
 void FullfullBase::draw(Canvas& c) {
-    // The cap that joins the halves, with the bottle's name.
-    c.fillGradientRoundRect({-78, -116, 156, 24}, 10, look_.glow.mixed(kWhite, 0.4), look_.glow);
-    c.strokeRoundRect({-78, -116, 156, 24}, 10, 2, look_.glow.mixed(kBlack, 0.45));
-    fittedText(c, look_.shortName, {0, -104}, 140, 18, look_.glow.mixed(kBlack, 0.75));
+    // The plate that joins the halves, with the bottle's name on its cap.
+    c.fillRoundRect(kPlate, 40, Color{40, 40, 52, 255});
+    c.strokeRoundRect(kPlate, 40, 4, look_.glow.mixed(kBlack, 0.3));
+    c.fillGradientRoundRect({-78, -117, 156, 22}, 10, look_.glow.mixed(kWhite, 0.4), look_.glow);
+    c.strokeRoundRect({-78, -117, 156, 22}, 10, 2, look_.glow.mixed(kBlack, 0.45));
+    fittedText(c, look_.shortName, {0, -106}, 140, 17, look_.glow.mixed(kBlack, 0.75));
 }
 
 }  // namespace toy

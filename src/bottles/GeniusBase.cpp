@@ -18,7 +18,7 @@ const Color kWhite{255, 255, 255, 255};
 const Color kBlack{0, 0, 0, 255};
 const Color kShade{0, 0, 0, 80};
 
-constexpr Rect kBody{-162, -100, 324, 228};
+constexpr Rect kBody{-166, -120, 332, 248};
 constexpr Point kWindow{0, 24};
 constexpr double kWindowRadius = 48;
 constexpr Point kActivation{-100, -46};
@@ -40,11 +40,11 @@ PartSpec bodySpec(const SuperLook& look) {
         const bool inside = self.currentFrame() == 2;
         const Color rim = look.body.mixed(kBlack, 0.45);
         c.fillEllipse({-150, 114, 300, 24}, kShade);
-        // The cap across the top and the wide body below it.
-        c.fillGradientRoundRect({-64, -116, 128, 22}, 9, look.accent.mixed(kWhite, 0.3), look.accent);
-        c.strokeRoundRect({-64, -116, 128, 22}, 9, 2, look.accent.mixed(kBlack, 0.4));
+        // The wide body, with its cap set into the top edge.
         c.fillGradientRoundRect(kBody, 44, look.body.mixed(kWhite, 0.3), look.body.mixed(kBlack, 0.25));
         c.strokeRoundRect(kBody, 44, 4, rim);
+        c.fillGradientRoundRect({-64, -114, 128, 20}, 9, look.accent.mixed(kWhite, 0.3), look.accent);
+        c.strokeRoundRect({-64, -114, 128, 20}, 9, 2, look.accent.mixed(kBlack, 0.4));
         c.fillRoundRect({-150, -84, 14, 180}, 7, kWhite.withAlpha(0.3));
         // A band across the shoulders that the two controls sit on.
         c.fillRoundRect({-156, -74, 312, 56}, 28, look.body.mixed(kBlack, 0.18));

@@ -21,7 +21,7 @@ constexpr const char* kSummonMode = "dragonmagmasummon";
 const Color kWhite{255, 255, 255, 255};
 const Color kBlack{0, 0, 0, 255};
 
-constexpr Rect kBody{-168, -104, 336, 232};
+constexpr Rect kBody{-168, -120, 336, 248};
 constexpr Rect kChamber{-58, -84, 116, 146};
 // The summoned bottle stands in the chamber at two thirds of its size.
 constexpr Point kSummonAt{0, -11};
@@ -142,12 +142,10 @@ void MagmaBase::summonBootle(const std::string& id) {
 void MagmaBase::draw(Canvas& c) {
     const Color shell = look_.body;
     c.fillEllipse({-156, 114, 312, 24}, kBlack.withAlpha(0.3));
-    // The crest with its horns and the name, then the shell.
-    c.fillPolygon({{-128, -100}, {-166, -118}, {-96, -108}}, look_.accent.mixed(kBlack, 0.2));
-    c.fillPolygon({{128, -100}, {166, -118}, {96, -108}}, look_.accent.mixed(kBlack, 0.2));
+    // The shell, with the name on its crest.
     c.fillGradientRoundRect(kBody, 46, shell.mixed(kWhite, 0.2), shell.mixed(kBlack, 0.35));
     c.strokeRoundRect(kBody, 46, 4, look_.accent.mixed(kBlack, 0.35));
-    c.fillRoundRect({-76, -116, 152, 26}, 11, look_.accent);
+    c.fillRoundRect({-76, -117, 152, 26}, 11, look_.accent);
     fittedText(c, look_.shortName, {0, -103}, 136, 20, inkOn(look_.accent));
     // Lava behind each door, seen once the doors swing open.
     for (bool left : {true, false}) {

@@ -10,13 +10,13 @@ namespace toy {
 // What the five super bottle clips share: the body `baseBottle` ("none",
 // "active": the shake) holding the base clip `areaCorvial`, created by the
 // class name of the look, and the belts' two operations, which a super bottle
-// answers without a turning inside. Drawn around its origin, 340 x 244: it
+// answers without a turning inside. Drawn around its origin, 336 x 248: it
 // covers both slot windows of a belt and leaves the strip above it to the
 // over-slot's tap count.
 class SuperBottleClip : public Clip, public SuperBottleToy {
 public:
     // A super bottle's extent around the over-slot's origin.
-    static constexpr Rect kExtent{-170, -116, 340, 244};
+    static constexpr Rect kExtent{-168, -120, 336, 248};
 
     explicit SuperBottleClip(const SuperLook& look) : look_(look) {}
 
