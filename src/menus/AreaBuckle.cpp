@@ -145,8 +145,10 @@ void AreaBuckle::selectItem(const std::string& id) {
         state.isTransformed = false;
         screenStep(*this, [&] {
             if (isSuperId(id)) {
-                reloadHolder(root, "bottleLeft", "");
-                reloadHolder(root, "bottleRight", "");
+                // The side holders are emptied on screen: left showing, their old
+                // bottles could still be tapped into the belt under the super bottle.
+                reloadHolder(root, "bottleLeft", "none");
+                reloadHolder(root, "bottleRight", "none");
                 reloadHolder(root, "bottleOver", id);
             } else {
                 reloadHolder(root, isLeft ? "bottleLeft" : "bottleRight", id);
