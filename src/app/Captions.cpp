@@ -35,10 +35,14 @@ void installCaptions(Stage& stage) {
         if (lines.size() > 3) lines.erase(lines.begin(), lines.end() - 3);
         std::string text;
         for (auto& l : lines) text += (text.empty() ? "" : "   \u00b7   ") + l;
-        double width = std::clamp(60.0 + 17.0 * static_cast<double>(text.size()), 240.0, 1240.0);
+        // The strip stays under the belt, clear of the side controls; long
+        // lines get smaller letters instead of a wider strip.
+        const double chars = static_cast<double>(text.size());
+        const double size = std::clamp(760.0 / (0.62 * std::max(chars, 1.0)), 15.0, 26.0);
+        const double width = std::clamp(40.0 + 0.62 * size * chars, 200.0, 780.0);
         Rect strip{640 - width / 2, 670, width, 44};
         c.fillRoundRect(strip, 22, Color{10, 14, 24, 200});
-        c.text(text, {640, 700}, 26, Color::hex(0xfff3c4), Align::Centre, true);
+        c.text(text, {640, 700 - (26 - size) / 3}, size, Color::hex(0xfff3c4), Align::Centre, true);
     });
 }
 
