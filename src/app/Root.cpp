@@ -60,11 +60,9 @@ void Root::build() {
     setTotalFrames(3);
     addLabel(2, "zentoriver");
     addLabel(3, "novadriver");
-    for (const auto& sc : kScreenChildren) {
-        if (stage().hasClass(sc.className)) {
-            addTimelineChild(sc.from, sc.to, sc.instance, std::string(sc.className));
-        }
-    }
+    // A class missing from the factory is traced when its screen is entered;
+    // the rest of the screen is still built.
+    for (const auto& sc : kScreenChildren) addTimelineChild(sc.from, sc.to, sc.instance, std::string(sc.className));
     addFrameScript(1, [this] { startUp(); });
     addFrameScript(2, [this] { enterMainBelt(); });
     addFrameScript(3, [this] { enterSecondBelt(); });

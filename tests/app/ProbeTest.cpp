@@ -158,7 +158,8 @@ TEST(Probe, WithoutAnIndicatorResultsChangeNothing) {
     toy.http().script(Outcome::Complete, 10);
     toy.world->advanceTo(probeAt(4));
     EXPECT_EQ(toy.http().requests(), 5);
-    EXPECT_EQ(toy.traces(), std::vector<std::string>{});
+    // The missing class is traced once, at start-up; the results add nothing.
+    EXPECT_EQ(toy.traces(), std::vector<std::string>{"0 trace Error: no clip class named areaNetwork"});
 }
 
 TEST(Probe, TheWarningStaysAcrossScreensAndNeverCatchesATap) {
