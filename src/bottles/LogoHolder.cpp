@@ -1,6 +1,7 @@
 #include "bottles/LogoHolder.h"
 
 #include "platform/Canvas.h"
+#include "platform/Stage.h"
 
 namespace toy {
 
@@ -15,7 +16,14 @@ void LogoHolder::build() {
 }
 
 void LogoHolder::itemReload(const std::string& id) {
-    replaceItem((kind_ == Kind::Side ? "logo_" : "logobm_") + id);
+    const std::string className = (kind_ == Kind::Side ? "logo_" : "logobm_") + id;
+    if (kind_ == Kind::Side && !stage().hasClass(className)) {
+        // An id without a logo (an emptied slot, a super bottle) still fails at
+        // the lookup, but the window no longer keeps the last bottle's logo,
+        // which the belt would otherwise light for the wrong bottle.
+        replaceItem("none");
+    }
+    replaceItem(className);
 }
 
 void LogoHolder::draw(Canvas& c) {

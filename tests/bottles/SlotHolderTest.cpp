@@ -165,9 +165,10 @@ TEST_F(SlotHolderTest, TheLogoWindowFollowsTheBottleWhenThereIsALogo) {
     EXPECT_EQ(logoClass("areaLogoBottleLeft"), "none");
     load("rabbit");
     EXPECT_EQ(logoClass("areaLogoBottleLeft"), "logo_rabbit");
-    load("rabbitnova");  // no logo of its own: the window keeps the last one
+    load("rabbitnova");  // no logo of its own: the window empties, keeping no stale logo
     EXPECT_EQ(w.bottleIn("bottleLeft").className(), "rabbitnova");
-    EXPECT_EQ(logoClass("areaLogoBottleLeft"), "logo_rabbit");
+    EXPECT_EQ(logoClass("areaLogoBottleLeft"), "none");
+    load("rabbit");
     EXPECT_EQ(left().currentLabel(), "ready");
     w.slot("bottleRight").itemReload("tank");
     EXPECT_EQ(logoClass("areaLogoBottleRight"), "logo_tank");
