@@ -63,12 +63,12 @@ TEST(SoundCatalog, NamesMeanWhatTheySay) {
         {"zentoriverAreUReadySound", true, false, "Are you ready?"},
         {"zentoriverReadyGoSound", true, false, "Ready go!"},
         {"geniusYayYaayLoopSound", true, true, "Yay! Yaay!"},
-        {"zentoriverActiveBottleSound", false, true, ""},
+        {"zentoriverSnackBottleSound", false, true, ""},  // the bottle's shake loop
         {"magmaVortexCrankSound", false, true, ""},
         {"surgeMaxONLoopSound", false, true, ""},
         {"zentoriverInsertSound", false, false, ""},
         {"chocodondangunAttack1Sound", false, false, ""},
-        {"zentoriverSnackBottleSound", false, false, ""},
+        {"zentoriverActiveBottleSound", false, false, ""},  // the lid opening
     };
     for (const auto& c : cases) {
         const toy::SoundInfo* info = toy::findSoundInfo(c.name);
