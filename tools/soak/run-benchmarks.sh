@@ -1,0 +1,32 @@
+#!/bin/sh
+# Builds the app and the benchmarks, then runs the start-up, memory, tick,
+# tap-latency and soak benchmarks and prints their figures.
+#   tools/soak/run-benchmarks.sh [BUILD_DIR]
+# SDL runs on its dummy video and audio drivers; with DISPLAY set, start-up
+# and memory are measured on that X display as well.
+set -eu
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=${1:-$root/build-soak}
+cmake -S "$root" -B "$build" -DTOYBELT_APP=ON -DTOYBELT_BENCH=ON >/dev/null
+cmake --build "$build" -j"$(nproc)" >/dev/null
+bench=$build/bench
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+echo "== start-up"
+SDL_VIDEODRIVER=dummy "$bench/bench_app_startup_floor" 10 2>/dev/null
+echo "== memory with every asset"
+SDL_VIDEODRIVER=dummy "$bench/bench_app_memory" 2>/dev/null
+if [ -n "${DISPLAY:-}" ]; then
+  echo "== on X display $DISPLAY"
+  SDL_VIDEODRIVER=x11 "$bench/bench_app_startup_floor" 5 2>/dev/null
+  SDL_VIDEODRIVER=x11 "$bench/bench_app_memory" 2>/dev/null
+fi
+echo "== worst tick"
+"$bench/bench_session_ticks" 30 60
+echo "== tap to audio"
+"$bench/bench_app_tap_latency" 200 2>/dev/null
+echo "== memory over 100,000 random events"
+"$bench/bench_soak_script" 7 100000 >"$tmp/soak.scn"
+"$bench/bench_soak_memory" "$tmp/soak.scn"
