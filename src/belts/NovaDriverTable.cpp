@@ -56,7 +56,7 @@ constexpr ChainRowText kTransform[] = {
     {"bestMatch", "pair.transformNovaSound > novadriverNovaMatchLaughSound > novadriverNovaMatchCompleteSound"},
     {"super has=super.transformSound", "super.transformSound"},
     {"coresystem !bestMatch",
-     "partner.novaNameSound > novadriverSummonSound > novadriverFinishSound"
+     "partner.novaNameSound? > novadriverSummonSound > novadriverFinishSound"
      " > novadriverNovaticAttackCiaoSound > novadriverCreationFinishSound"},
     {"", "novadriverTransformOtherSound"},
 };

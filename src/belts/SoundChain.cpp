@@ -186,6 +186,9 @@ void runFrom(ChainHost& host, const Chain& chain, const std::shared_ptr<ChainRun
             switch (item.kind) {
                 case ChainItem::Kind::Sound: {
                     SoundPtr s = host.chainSound(item, *run);
+                    // "may be none": a sound the table leaves out plays nothing,
+                    // and a chain waiting on it ends there.
+                    if (!s && item.mayBeNone) break;
                     Channel ch = item.loop ? clip.loop(s) : clip.play(s);
                     if (static_cast<int>(i) == st.wait) waited = ch;
                     break;

@@ -318,7 +318,10 @@ void Clip::clearTimer(int id) {
     if (stage_) stage_->clearTimer(id);
 }
 
-Channel Clip::play(const SoundPtr& s) const { return s ? s->play() : Channel{}; }
+Channel Clip::play(const SoundPtr& s) const {
+    if (s) return s->play();
+    return stage_ ? stage_->sounds().gap() : Channel{};
+}
 
 Channel Clip::loop(const SoundPtr& s) const { return s ? s->loop() : Channel{}; }
 

@@ -148,8 +148,10 @@ public:
     int setInterval(int ms, std::function<void()> fn);
     void clearTimer(int id);
 
-    // Plays a sound (null plays nothing and gives an invalid channel).
+    // Plays a sound once. A sound whose asset is missing (null) plays a silent
+    // step that completes on the next turn, so chains go on without it.
     Channel play(const SoundPtr& s) const;
+    // Loops a sound; null plays nothing and gives an invalid channel.
     Channel loop(const SoundPtr& s) const;
     // Runs fn when `ch` completes; the continuation keeps this clip alive.
     void after(const Channel& ch, std::function<void()> fn);

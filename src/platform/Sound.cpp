@@ -48,10 +48,17 @@ Channel SoundSystem::play(const Sound& s, int startMs, int repeats) {
     return Channel(this, id);
 }
 
+Channel SoundSystem::gap() {
+    ChannelId id = next_++;
+    live_[id] = Live{"", false, stage_.now(), {}};
+    stage_.post([this, id] { completed(id); });
+    return Channel(this, id);
+}
+
 void SoundSystem::stop(ChannelId id) {
     auto it = live_.find(id);
     if (it == live_.end()) return;
-    stage_.emit("stop " + it->second.name);
+    if (!it->second.name.empty()) stage_.emit("stop " + it->second.name);
     auto dropped = std::move(it->second.then);  // released after the erase
     live_.erase(it);
     backend_.stop(id);
@@ -69,7 +76,7 @@ void SoundSystem::stopAll() {
 void SoundSystem::completed(ChannelId id) {
     auto it = live_.find(id);
     if (it == live_.end()) return;  // stopped before its end was handled
-    stage_.emit("done " + it->second.name);
+    if (!it->second.name.empty()) stage_.emit("done " + it->second.name);
     auto then = std::move(it->second.then);
     live_.erase(it);
     stage_.markDirty();
@@ -84,7 +91,7 @@ void SoundSystem::onComplete(ChannelId id, std::function<void()> fn) {
 
 bool SoundSystem::isPlaying(const std::string& name) const {
     for (auto& [id, l] : live_)
-        if (l.name == name) return true;
+        if (!l.name.empty() && l.name == name) return true;
     return false;
 }
 
@@ -96,13 +103,15 @@ bool SoundSystem::anyOneShotPlaying() const {
 
 std::vector<std::string> SoundSystem::playingNames() const {
     std::vector<std::string> out;
-    for (auto& [id, l] : live_) out.push_back(l.name);
+    for (auto& [id, l] : live_)
+        if (!l.name.empty()) out.push_back(l.name);
     return out;
 }
 
 std::vector<SoundSystem::LiveInfo> SoundSystem::live() const {
     std::vector<LiveInfo> out;
-    for (auto& [id, l] : live_) out.push_back({l.name, l.loop, l.startedAt});
+    for (auto& [id, l] : live_)
+        if (!l.name.empty()) out.push_back({l.name, l.loop, l.startedAt});
     return out;
 }
 

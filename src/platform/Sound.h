@@ -83,6 +83,9 @@ public:
     SoundPtr create(const std::string& name);
 
     Channel play(const Sound& s, int startMs, int repeats);
+    // A silent step in place of a sound whose asset is missing: it completes on
+    // the next turn of the event loop, so a chain waiting on it goes on.
+    Channel gap();
     void stop(ChannelId id);
     void stopAll();
     // Drops every channel silently (teardown).

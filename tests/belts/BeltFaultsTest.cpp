@@ -70,7 +70,8 @@ TEST(BeltFaults, ABeltWithoutItsHolderClassesStillStartsAndIgnoresTheCrank) {
     EXPECT_EQ(errors, 6);  // five holders and the second side logo window
 }
 
-TEST(BeltFaults, AMissingNameSoundLeavesTheBottleInButNeverReady) {
+// A missing sound is a silent step: the chain goes on without it.
+TEST(BeltFaults, AMissingNameSoundStillLeavesTheBottleReady) {
     HeadlessWorld::Options o;
     MarkedTrace trace;
     o.sink = &trace;
@@ -88,8 +89,8 @@ TEST(BeltFaults, AMissingNameSoundLeavesTheBottleInButNeverReady) {
     dynamic_cast<BeltDriver&>(*belt).pushBottleToBelt(root.toyState.itemLeft, true);
     world.settle(5000);
     EXPECT_TRUE(root.toyState.itemLeft.indriver);
-    EXPECT_FALSE(root.toyState.itemLeft.ready);
-    // The crank still works.
+    EXPECT_TRUE(root.toyState.itemLeft.ready);
+    // The crank works.
     auto p = touchPoint(world, belt->at("rotateButtonOver"));
     ASSERT_TRUE(p);
     world.stage().pointerDown(*p);

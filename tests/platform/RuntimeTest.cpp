@@ -383,3 +383,34 @@ TEST(Paths, DottedNamesAndIndexesFindClips) {
 
 }  // namespace
 }  // namespace toy
+
+namespace toy {
+namespace {
+
+TEST(Sound, AMissingSoundIsASilentStepThatLetsTheChainGoOn) {
+    testing::TestWorld w;
+    w.world->mixer().addVirtualAsset("bSoundClass", 500);
+    auto missing = w.stage().sounds().create("noSuchSound");
+    auto b = w.stage().sounds().create("bSound");
+    ASSERT_EQ(missing, nullptr);
+    auto clip = w.box("c", {});
+    std::vector<std::string> steps;
+    clip->after(clip->play(missing), [&] {
+        steps.push_back("gap done");
+        clip->after(clip->play(b), [&] { steps.push_back("b done"); });
+    });
+    EXPECT_TRUE(w.stage().sounds().playingNames().empty());  // nothing audible, nothing traced
+    w.world->advance(0);
+    EXPECT_EQ(steps, (std::vector<std::string>{"gap done"}));
+    w.world->advance(500);
+    EXPECT_EQ(steps, (std::vector<std::string>{"gap done", "b done"}));
+    // Stopping everything cancels a pending gap like any channel.
+    clip->after(clip->play(missing), [&] { steps.push_back("late"); });
+    w.stage().sounds().stopAll();
+    w.world->advance(10);
+    EXPECT_EQ(steps.size(), 2u);
+    EXPECT_FALSE(clip->loop(missing).valid());  // a loop of nothing plays nothing
+}
+
+}  // namespace
+}  // namespace toy
