@@ -49,8 +49,9 @@ void LogoClip::draw(Canvas& c) {
         if (g > 0) c.fillCircle({0, 0}, 44 + 4 * g, bottle_->accent.withAlpha(0.45 * g));
         c.fillCircle({0, 0}, 40, lit(bottle_->body, g));
         c.strokeCircle({0, 0}, 40, 3, g > 0 ? kWhite : kDark);
-        drawEmblem(c, bottle_->emblem, {0, -8}, 20, lit(bottle_->accent, g));
-        fittedText(c, bottle_->shortName, {0, 24}, 64, 13, g > 0.5 ? inkOn(bottle_->body) : kDark);
+        // The name sits high enough, and narrow enough, to stay clear of the ring.
+        drawEmblem(c, bottle_->emblem, {0, -12}, 20, lit(bottle_->accent, g));
+        fittedText(c, bottle_->shortName, {0, 17}, 60, 13, g > 0.5 ? inkOn(bottle_->body) : kDark);
         return;
     }
     // A pair: the two bottles' colours side by side, their names below.
