@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "app/Root.h"
 #include "menus/MenuArt.h"
 #include "menus/MenuButton.h"
 #include "platform/Canvas.h"
@@ -25,6 +26,7 @@ constexpr std::array kSteps = {
     Step{MenuIcon::Match, 0x8e5cf7, "Match picks a partner bottle for you."},
     Step{MenuIcon::Belt, 0x118ab2, "Unit adds a trigger unit, Belt swaps belts."},
 };
+constexpr const char* kLeverLine = "Hold the lever, then let go: transform!";
 
 }  // namespace
 
@@ -46,10 +48,13 @@ void AreaNoti::draw(Canvas& c) {
     backdrop(c);
     panel(c, {100, 40, 1080, 630}, "How to play", kGold);
     double y = 150;
+    // The second belt turns by a lever: the help says so there.
+    const bool lever = Root::of(*this).toyState.activeBelt == "novadriver";
     for (const auto& step : kSteps) {
+        const bool gesture = step.icon == MenuIcon::Crank;
         c.fillCircle({190, y}, 32, Color::hex(step.colour));
-        icon(c, step.icon, {190, y}, 38, kPaper);
-        c.text(step.line, {245, y + 11}, 30, kInk, Align::Left, true);
+        icon(c, gesture && lever ? MenuIcon::Lever : step.icon, {190, y}, 38, kPaper);
+        c.text(gesture && lever ? kLeverLine : step.line, {245, y + 11}, 30, kInk, Align::Left, true);
         y += 68;
     }
 }
