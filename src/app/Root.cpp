@@ -195,18 +195,20 @@ void Root::wireBestMatch() {
 }
 
 void Root::selectMatchCard() {
+    if (auto card = matchCard()) bestMatchBottleSummon(card->first, card->second);
+}
+
+std::optional<std::pair<std::string, bool>> Root::matchCard() const {
     const bool leftFilled = !toyState.itemLeft.name.empty();
     const bool rightFilled = !toyState.itemRight.name.empty();
-    if (leftFilled == rightFilled) return;
+    if (leftFilled == rightFilled) return std::nullopt;
     const std::string origin = leftFilled ? toyState.itemLeft.originName : toyState.itemRight.originName;
     for (const auto& entry : quildex_) {
         const MatchResult match = leftFilled ? checkMatchSound(origin, entry.originName)
                                              : checkMatchSound(entry.originName, origin);
-        if (match.isBestMatch) {
-            bestMatchBottleSummon(entry.originName, !leftFilled);
-            return;
-        }
+        if (match.isBestMatch) return std::make_pair(entry.originName, !leftFilled);
     }
+    return std::nullopt;
 }
 
 void Root::bestMatchBottleSummon(const std::string& id, bool isLeft) {

@@ -52,6 +52,9 @@ public:
     // The best-match button: with exactly one slot filled, loads into the
     // other the first roster bottle that pairs with it, as if picked there.
     void selectMatchCard();
+    // What that tap would load now: the partner's id and whether it goes to
+    // the left slot; none when the tap would do nothing.
+    std::optional<std::pair<std::string, bool>> matchCard() const;
     // Loads the id into the chosen slot and shows it on the belt on screen.
     void bestMatchBottleSummon(const std::string& id, bool isLeft);
 
