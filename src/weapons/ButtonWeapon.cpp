@@ -14,6 +14,18 @@ void ButtonWeapon::build() {
     auto face = stage().make<TouchArea>(kTile);
     face->setName("activeButton");
     face->on(PointerType::Click, [this](const PointerEvent&) { openWeaponPage(); });
+    // Sunk while the finger is down, as the other tiles of the top bar; a
+    // release anywhere lifts it on the next tick.
+    face->on(PointerType::Press, [this](const PointerEvent&) {
+        pressed_ = true;
+        invalidate();
+        subscribeTick("lift", [this] {
+            if (stage().pointerHeld()) return;
+            pressed_ = false;
+            invalidate();
+            unsubscribeTick("lift");
+        });
+    });
     addChild(face);
 }
 
@@ -31,10 +43,10 @@ void ButtonWeapon::openWeaponPage() {
 
 void ButtonWeapon::draw(Canvas& c) {
     // The same raised tile as the other top-bar buttons: picture over one word.
-    const Rect r = kTile;
+    const Rect r{kTile.x, kTile.y + (pressed_ ? 4 : 0), kTile.w, kTile.h};
     const Color colour = Color::hex(0x8e5cf7);
     const double radius = std::min(r.w, r.h) * 0.22;
-    c.fillRoundRect({r.x, r.y + 5, r.w, r.h}, radius, colour.mixed(Color::hex(0x000000), 0.35));
+    if (!pressed_) c.fillRoundRect({r.x, r.y + 5, r.w, r.h}, radius, colour.mixed(Color::hex(0x000000), 0.35));
     c.fillGradientRoundRect(r, radius, colour.mixed(Color::hex(0xffffff), 0.35), colour);
     c.strokeRoundRect(r, radius, 3, Color::hex(0xffffff).withAlpha(0.55));
     // A little gun: body, round muzzle, grip.

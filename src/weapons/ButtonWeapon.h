@@ -14,6 +14,9 @@ public:
 
 protected:
     void build() override;
+
+private:
+    bool pressed_ = false;
 };
 
 }  // namespace toy
