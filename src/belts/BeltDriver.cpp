@@ -7,6 +7,7 @@
 #include "app/Root.h"
 #include "belts/BeltArt.h"
 #include "belts/BeltParts.h"
+#include "belts/CrankTouchArea.h"
 #include "platform/Stage.h"
 
 namespace toy {
@@ -336,6 +337,7 @@ void BeltDriver::onButtonDown() {
     startChain("press", std::move(run));
     // At once, so the wheels turn before the start sound ends.
     subscribeTick(kHoldKey, [this] { handleButtonHold(); });
+    showTurning(true);
 }
 
 void BeltDriver::onButtonUp() {
@@ -386,7 +388,14 @@ void BeltDriver::rotateUnitBelt() {
     frameCounter = 0;
 }
 
-void BeltDriver::removeEventHandleButtonHold() { unsubscribeTick(kHoldKey); }
+void BeltDriver::removeEventHandleButtonHold() {
+    unsubscribeTick(kHoldKey);
+    showTurning(false);
+}
+
+void BeltDriver::showTurning(bool turning) {
+    if (auto* area = dynamic_cast<CrankTouchArea*>(child("rotateButtonOver").get())) area->setTurning(turning);
+}
 
 // ---- Sequences ----
 

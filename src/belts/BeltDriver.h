@@ -72,6 +72,7 @@ private:
     void setUp();
     void lookUpSounds();
     void swapTongue();
+    void showTurning(bool turning);  // the crank's ring follows the wheels
     void startChain(std::string_view name, std::shared_ptr<Run> run);
     std::shared_ptr<Run> newRun() const;
     Root& root() const;

@@ -1,23 +1,36 @@
 #include "belts/CrankTouchArea.h"
 
 #include "platform/Canvas.h"
+#include "platform/Stage.h"
 
 namespace toy {
 
 void CrankTouchArea::build() {
     setHitEllipse({-radius_, -radius_, radius_ * 2, radius_ * 2});
     on(PointerType::Press, [this](const PointerEvent&) {
-        held_ = true;
+        fingerDown_ = true;
         invalidate();
+        // A finger lifted anywhere lets go of the ring on the next tick.
+        subscribeTick("lift", [this] {
+            if (stage().pointerHeld()) return;
+            fingerDown_ = false;
+            invalidate();
+            unsubscribeTick("lift");
+        });
     });
     on(PointerType::Release, [this](const PointerEvent&) {
-        held_ = false;
+        fingerDown_ = false;
         invalidate();
     });
 }
 
+void CrankTouchArea::setTurning(bool turning) {
+    turning_ = turning;
+    invalidate();
+}
+
 void CrankTouchArea::draw(Canvas& c) {
-    if (held_) {
+    if (held()) {
         c.strokeCircle({0, 0}, radius_ - 4, 8, palette_.accent.withAlpha(0.85));
     } else {
         c.strokeCircle({0, 0}, radius_ - 4, 3, palette_.accent.withAlpha(0.35));

@@ -5,12 +5,15 @@
 namespace toy {
 
 // The big round area a thumb holds to turn the crank; it takes the press and
-// the release and shows a ring while held.
+// the release and shows a ring while held: while the finger is on it, and
+// while the belt goes on turning after a release elsewhere.
 class CrankTouchArea : public Clip {
 public:
     CrankTouchArea(double radius, beltart::Palette palette) : radius_(radius), palette_(palette) {}
     void draw(Canvas& c) override;
-    bool held() const { return held_; }
+    bool held() const { return fingerDown_ || turning_; }
+    // The belt says whether its wheels are turning.
+    void setTurning(bool turning);
 
 protected:
     void build() override;
@@ -18,7 +21,8 @@ protected:
 private:
     double radius_;
     beltart::Palette palette_;
-    bool held_ = false;
+    bool fingerDown_ = false;
+    bool turning_ = false;
 };
 
 }  // namespace toy
