@@ -25,6 +25,7 @@ void OverSlotHolder::build() {
         // the super bottle must neither show nor count taps for empty records.
         container().setVisible(false);
         removeHandleClick();
+        if (auto* b = dynamic_cast<SuperBottleToy*>(getBottleInfo())) b->rest();
     });
     addFrameScript(10, [this] { playInsideSuper(); });
     addFrameScript(15, [this] {
@@ -118,7 +119,7 @@ void OverSlotHolder::countMagma(SlotRecord& superRecord, bool superLeft) {
 
 void OverSlotHolder::draw(Canvas& c) {
     // The over-slot has no window of its own: a super bottle covers both slots.
-    if (newSymbolName.empty() || newSymbolName == "none") return;
+    if (!container().visible() || newSymbolName.empty() || newSymbolName == "none") return;
     c.fillRoundRect({-36, -136, 72, 16}, 8, kPanel);
     drawCount(c, -128);
 }

@@ -23,6 +23,7 @@ public:
     // Only records the label: there is no inside that turns.
     void setBottleInside(const std::string& label) override { isRotateName = label; }
     void playBottleInside() override {}
+    void rest() override { restBody(); }
 
     std::string isRotateName = "number1";
 

@@ -26,6 +26,9 @@ public:
     virtual void displayInsideBottle() {}
     // Over-slot frame 15, at the end of its "transformFFRB" run (dragonmagma).
     virtual void openMagmaDoor() {}
+    // The over-slot was emptied and hides this bottle, which nothing can press
+    // again: a shake whose release was missed must come to rest here.
+    virtual void rest() {}
 
     std::string subBottleName;  // the id summoned into dragonmagma, or empty
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "app/MenuApi.h"
 #include "bottles/SuperBottleToy.h"
 #include "bottles/SuperLook.h"
+#include "platform/Canvas.h"
 
 namespace toy::testing {
 namespace {
@@ -201,6 +203,38 @@ TEST(SuperBottleLoad, AMissingPartClassLeavesTheOverSlotAsItWas) {
         w.stage().unregisterClass(c.missing);
         EXPECT_THROW(w.load(c.id), ClipError);
         EXPECT_EQ(w.over().getBottleInfo(), &before);
+    }
+}
+
+struct HeldShakeCase {
+    const char* id;
+    const char* body;   // the press target below the base clip
+    bool activateFirst;  // the genius family shakes from its second press on
+};
+
+// A shake whose finger was lifted elsewhere goes on, by design, until the next
+// press on the body. The slot menus' remove then hides the bottle in the
+// emptied over-slot, where nothing can press it again: its shake must end
+// there, or the toy ticks and redraws for ever.
+TEST(OverSlotEmptied, AHiddenSuperBottleStopsShakingAndTheToyGoesIdle) {
+    for (const auto& c : {HeldShakeCase{"genius", "superBottle", true},
+                          HeldShakeCase{"fullfullrb", "baseSnake", false}}) {
+        SCOPED_TRACE(c.id);
+        SuperWorld w;
+        w.load(c.id);
+        if (c.activateFirst) w.tapPart(c.body);
+        w.settle();
+        w.press(w.part(c.body));
+        w.releaseAway();
+        ASSERT_TRUE(w.stage().wantsTicks());
+        w.root().at("menuRight").gotoAndStop("remove");  // as the picker leaves it
+        w.tap(w.root().at("menuRight").at("removeButton"));
+        w.settle();
+        w.advance(1000);  // the taps' ripples are gone
+        EXPECT_FALSE(w.stage().wantsTicks()) << "the emptied toy must not tick";
+        NullCanvas canvas;
+        w.belt().at("bottleOver").draw(canvas);
+        EXPECT_EQ(canvas.primitives(), 0) << "the emptied over-slot shows no tap count";
     }
 }
 
