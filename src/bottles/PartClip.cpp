@@ -24,8 +24,8 @@ void PartClip::draw(Canvas& c) {
     if (spec_.draw) spec_.draw(c, *this);
 }
 
-std::shared_ptr<PartClip> makePart(Stage& stage, std::string instanceName, PartSpec spec) {
-    auto part = stage.make<PartClip>(std::move(spec));
+std::shared_ptr<PartClip> makePart(Stage& stage, std::string instanceName, PartSpec look) {
+    auto part = stage.make<PartClip>(std::move(look));
     part->setName(std::move(instanceName));
     return part;
 }

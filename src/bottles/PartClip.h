@@ -25,7 +25,7 @@ struct PartSpec {
 
 class PartClip : public Clip {
 public:
-    explicit PartClip(PartSpec spec) : spec_(std::move(spec)) {}
+    explicit PartClip(PartSpec look) : spec_(std::move(look)) {}
     void draw(Canvas& c) override;
 
 protected:
@@ -36,6 +36,6 @@ private:
 };
 
 // A part made through the stage and named, ready to be added to its parent.
-std::shared_ptr<PartClip> makePart(Stage& stage, std::string instanceName, PartSpec spec);
+std::shared_ptr<PartClip> makePart(Stage& stage, std::string instanceName, PartSpec look);
 
 }  // namespace toy
