@@ -9,15 +9,9 @@ namespace toy {
 void BestMatchButton::build() {
     setHitRect(kRect);
     // Sunk while the finger is down; a release anywhere lifts it on the next tick.
-    on(PointerType::Press, [this](const PointerEvent&) {
-        pressed_ = true;
+    trackPressed([this](bool pressed) {
+        pressed_ = pressed;
         invalidate();
-        subscribeTick("lift", [this] {
-            if (stage().pointerHeld()) return;
-            pressed_ = false;
-            invalidate();
-            unsubscribeTick("lift");
-        });
     });
 }
 

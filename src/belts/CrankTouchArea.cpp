@@ -7,16 +7,10 @@ namespace toy {
 
 void CrankTouchArea::build() {
     setHitEllipse({-radius_, -radius_, radius_ * 2, radius_ * 2});
-    on(PointerType::Press, [this](const PointerEvent&) {
-        fingerDown_ = true;
+    // A finger lifted anywhere lets go of the ring on the next tick.
+    trackPressed([this](bool down) {
+        fingerDown_ = down;
         invalidate();
-        // A finger lifted anywhere lets go of the ring on the next tick.
-        subscribeTick("lift", [this] {
-            if (stage().pointerHeld()) return;
-            fingerDown_ = false;
-            invalidate();
-            unsubscribeTick("lift");
-        });
     });
     on(PointerType::Release, [this](const PointerEvent&) {
         fingerDown_ = false;

@@ -13,15 +13,9 @@ std::shared_ptr<MenuButton> MenuButton::make(Stage& stage, ButtonLook look) {
 void MenuButton::build() {
     setHitRect(look_.rect);
     // Sunk while the finger is down; a release anywhere lifts it on the next tick.
-    on(PointerType::Press, [this](const PointerEvent&) {
-        pressed_ = true;
+    trackPressed([this](bool pressed) {
+        pressed_ = pressed;
         invalidate();
-        subscribeTick("lift", [this] {
-            if (stage().pointerHeld()) return;
-            pressed_ = false;
-            invalidate();
-            unsubscribeTick("lift");
-        });
     });
 }
 

@@ -291,6 +291,17 @@ bool Clip::dispatch(const PointerEvent& e) {
     return true;
 }
 
+void Clip::trackPressed(std::function<void(bool)> changed) {
+    on(PointerType::Press, [this, changed](const PointerEvent&) {
+        changed(true);
+        subscribeTick("trackPressed", [this, changed] {
+            if (stage().pointerHeld()) return;
+            unsubscribeTick("trackPressed");
+            changed(false);
+        });
+    });
+}
+
 void Clip::subscribeTick(const std::string& key, std::function<void()> fn) {
     stage().subscribeTick(*this, key, std::move(fn));
 }

@@ -138,6 +138,9 @@ public:
     void offAll(PointerType type);
     bool dispatch(const PointerEvent& e);  // runs this clip's handlers; false if none
     bool hasPointerHandlers() const { return !handlers_.empty(); }
+    // Calls `changed(true)` when a press lands on this clip (or inside it), and
+    // `changed(false)` on the first tick after the finger lifts, wherever it lifts.
+    void trackPressed(std::function<void(bool)> changed);
 
     // Tick and timers owned by this clip: they end when it leaves the stage or dies.
     // Subscribing a key twice adds nothing.

@@ -16,15 +16,9 @@ void ButtonWeapon::build() {
     face->on(PointerType::Click, [this](const PointerEvent&) { openWeaponPage(); });
     // Sunk while the finger is down, as the other tiles of the top bar; a
     // release anywhere lifts it on the next tick.
-    face->on(PointerType::Press, [this](const PointerEvent&) {
-        pressed_ = true;
+    face->trackPressed([this](bool pressed) {
+        pressed_ = pressed;
         invalidate();
-        subscribeTick("lift", [this] {
-            if (stage().pointerHeld()) return;
-            pressed_ = false;
-            invalidate();
-            unsubscribeTick("lift");
-        });
     });
     addChild(face);
 }

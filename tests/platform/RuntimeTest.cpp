@@ -414,3 +414,24 @@ TEST(Sound, AMissingSoundIsASilentStepThatLetsTheChainGoOn) {
 
 }  // namespace
 }  // namespace toy
+
+namespace toy {
+namespace {
+
+TEST(Pointer, TrackPressedLiftsOnTheTickAfterTheFingerLeavesAnywhere) {
+    testing::TestWorld w;
+    auto b = w.box("b", {0, 0, 100, 100});
+    std::vector<bool> seen;
+    b->trackPressed([&](bool down) { seen.push_back(down); });
+    w.stage().pointerDown({50, 50});
+    w.world->ticks(3);  // held: nothing more
+    EXPECT_EQ(seen, (std::vector<bool>{true}));
+    w.stage().pointerUp({900, 600});  // lifted elsewhere
+    EXPECT_EQ(seen, (std::vector<bool>{true}));
+    w.world->ticks(1);
+    EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+    EXPECT_EQ(w.stage().tickSubscriptions(), 0u);
+}
+
+}  // namespace
+}  // namespace toy
