@@ -25,6 +25,28 @@ struct UnitSoundSet {
     std::string_view attackBreakEnd;
 };
 
+// Both belts play the super finisher alike: by the profile and the crank or
+// lever count they are given.
+inline constexpr ChainRowText kSuperFinisherRows[] = {
+    {"has=super.oneSideEndSound crank=1", "super.oneSideEndSound"},
+    {"has=super.twoSideEndSound crank=2", "super.twoSideEndSound"},
+    {"has=super.allSideEndSound", "super.allSideEndSound"},
+    {"has=super.finishNameSound", "super.finishNameSound > super.finishSound?"},
+};
+
+// The surge unit sounds the same on both belts.
+inline constexpr UnitSoundSet kSurgeUnit{.unitName = "itemzento_surge",
+                                         .transformation = "surgeTransformSound",
+                                         .overflow = "surgeOverflowSound",
+                                         .overflowTransformation = "surgeOverflowLoopSound",
+                                         .overflowEnd = "surgeOverflowEndSound",
+                                         .finish = "surgeFinishSound",
+                                         .finishEnd = "surgeFinishEndSound",
+                                         .finishBreakEnd = "",
+                                         .attack = "surgeAttackSound",
+                                         .attackEnd = "surgeAttackEndSound",
+                                         .attackBreakEnd = ""};
+
 // Class names of the children that other rooms provide.
 struct BeltHolderClasses {
     std::string_view left, right, over, unit, sideLogo, centreLogo;

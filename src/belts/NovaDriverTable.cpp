@@ -72,32 +72,14 @@ constexpr ChainRowText kFinish[] = {
     {"", "novadriverNovaticAttackSound > novadriverNovaticAttackCiaoSound > novadriverNovaticAttackEndSound"},
 };
 
-// The super finisher: as on the main belt.
-constexpr ChainRowText kSuperFinisher[] = {
-    {"has=super.oneSideEndSound crank=1", "super.oneSideEndSound"},
-    {"has=super.twoSideEndSound crank=2", "super.twoSideEndSound"},
-    {"has=super.allSideEndSound", "super.allSideEndSound"},
-    {"has=super.finishNameSound", "super.finishNameSound > super.finishSound?"},
-};
-
 constexpr NamedTableText kTables[] = {
     {"standby", kStandby},     {"crankSuper", kCrankSuper}, {"lever", kLever},
-    {"transform", kTransform}, {"finish", kFinish},         {"superFinisher", kSuperFinisher},
+    {"transform", kTransform}, {"finish", kFinish},         {"superFinisher", kSuperFinisherRows},
 };
 
 // The nova trigger attacks with its black-hole finish on this belt.
 constexpr UnitSoundSet kUnits[] = {
-    {.unitName = "itemzento_surge",
-     .transformation = "surgeTransformSound",
-     .overflow = "surgeOverflowSound",
-     .overflowTransformation = "surgeOverflowLoopSound",
-     .overflowEnd = "surgeOverflowEndSound",
-     .finish = "surgeFinishSound",
-     .finishEnd = "surgeFinishEndSound",
-     .finishBreakEnd = "",
-     .attack = "surgeAttackSound",
-     .attackEnd = "surgeAttackEndSound",
-     .attackBreakEnd = ""},
+    kSurgeUnit,
     {.unitName = "itemzento_novatrigger",
      .transformation = "novatriggerTransformSound",
      .overflow = "novatriggerFeverflowSound",

@@ -63,31 +63,13 @@ constexpr ChainRowText kFinish[] = {
     {"", "zentoriverVortexAttackSound > zentoriverVortexAttackEndSound"},
 };
 
-// The super finisher, by the profile and the crank count it is given.
-constexpr ChainRowText kSuperFinisher[] = {
-    {"has=super.oneSideEndSound crank=1", "super.oneSideEndSound"},
-    {"has=super.twoSideEndSound crank=2", "super.twoSideEndSound"},
-    {"has=super.allSideEndSound", "super.allSideEndSound"},
-    {"has=super.finishNameSound", "super.finishNameSound > super.finishSound?"},
-};
-
 constexpr NamedTableText kTables[] = {
     {"standby", kStandby},     {"crankSuper", kCrankSuper}, {"crankLoop", kCrankLoop},
-    {"transform", kTransform}, {"finish", kFinish},         {"superFinisher", kSuperFinisher},
+    {"transform", kTransform}, {"finish", kFinish},         {"superFinisher", kSuperFinisherRows},
 };
 
 constexpr UnitSoundSet kUnits[] = {
-    {.unitName = "itemzento_surge",
-     .transformation = "surgeTransformSound",
-     .overflow = "surgeOverflowSound",
-     .overflowTransformation = "surgeOverflowLoopSound",
-     .overflowEnd = "surgeOverflowEndSound",
-     .finish = "surgeFinishSound",
-     .finishEnd = "surgeFinishEndSound",
-     .finishBreakEnd = "",
-     .attack = "surgeAttackSound",
-     .attackEnd = "surgeAttackEndSound",
-     .attackBreakEnd = ""},
+    kSurgeUnit,
     {.unitName = "itemzento_novatrigger",
      .transformation = "novatriggerTransformSound",
      .overflow = "novatriggerFeverflowSound",
