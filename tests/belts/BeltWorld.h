@@ -143,6 +143,13 @@ public:
 
     void settle() { world_->settle(60000); }
     void wait(int ms) { world_->advance(ms); }
+    // Holds the crank for `holdMs` and lets go on it, then lets everything play out.
+    void crank(int holdMs) {
+        press();
+        wait(holdMs);
+        release();
+        settle();
+    }
     void ticks(int n) { world_->ticks(n); }
     // Starts a fresh trace, with times from now.
     void mark() {
@@ -173,6 +180,14 @@ private:
     Belt belt_;
     std::unique_ptr<HeadlessWorld> world_;
 };
+
+// The lines after the confirmation wait of the last release.
+inline std::vector<std::string> afterConfirmation(const std::vector<std::string>& all) {
+    for (std::size_t i = all.size(); i-- > 0;)
+        if (all[i].ends_with(" done zentoriverConfirmWaitSound"))
+            return std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(i) + 1, all.end());
+    return {"(no confirmation wait)"};
+}
 
 // Compares two traces line by line and names the first difference.
 inline void expectTrace(const std::vector<std::string>& got, const std::vector<std::string>& want,

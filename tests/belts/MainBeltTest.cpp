@@ -11,14 +11,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// Holds the crank for `holdMs` and lets go on it, then lets everything play out.
-void crank(BeltWorld& w, int holdMs) {
-    w.press();
-    w.wait(holdMs);
-    w.release();
-    w.settle();
-}
-
 // "lit" once a logo has run into its "active" frames; "unlit" on its first frame.
 std::string logoState(BeltWorld& w, const char* holder) {
     Clip* logo = w.holder<LogoHolderApi>(holder).getLogoBottleInfo();
@@ -63,7 +55,7 @@ TEST(MainBelt, TheTypicalTransformationOfRabbitAndTankAndItsFinisher) {
     EXPECT_EQ(logoState(w, "areaLogoBottleCenter"), "lit");
 
     w.mark();
-    crank(w, 300);
+    w.crank(300);
     expectTrace(w.soundLines(),
                 {
                     "0 stopall",
@@ -95,7 +87,7 @@ TEST(MainBelt, TheTypicalTransformationOfRabbitAndTankAndItsFinisher) {
     EXPECT_EQ(logoState(w, "areaLogoBottleCenter"), "lit");
 
     w.mark();
-    crank(w, 300);
+    w.crank(300);
     expectTrace(w.soundLines(),
                 {
                     "0 stopall",
@@ -133,7 +125,7 @@ TEST(MainBelt, OneBottleAloneTransformsPlainAndAttacksPlain) {
                 "bat goes in, no standby with the other slot empty");
 
     w.mark();
-    crank(w, 300);
+    w.crank(300);
     expectTrace(w.soundLines(),
                 {
                     "0 stopall",
@@ -156,7 +148,7 @@ TEST(MainBelt, OneBottleAloneTransformsPlainAndAttacksPlain) {
                 "the plain transformation");
 
     w.mark();
-    crank(w, 300);
+    w.crank(300);
     Lines got = w.soundLines();
     ASSERT_GE(got.size(), 11u);
     expectTrace(Lines(got.begin() + 8, got.end()),
@@ -218,7 +210,7 @@ TEST(MainBelt, OnlyOneBottleInButThePairChosenTransformsWithThePairsVoice) {
     w.push(true);
     w.settle();
     w.mark();
-    crank(w, 300);
+    w.crank(300);
     Lines got = w.soundLines();
     ASSERT_GE(got.size(), 20u);
     EXPECT_EQ(got[14], "600 play rabbitTankTransformSound");

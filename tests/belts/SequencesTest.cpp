@@ -14,20 +14,6 @@ namespace {
 using Lines = std::vector<std::string>;
 using Setup = std::function<void(BeltWorld&)>;
 
-void crank(BeltWorld& w, int holdMs) {
-    w.press();
-    w.wait(holdMs);
-    w.release();
-    w.settle();
-}
-
-// The lines after the confirmation wait of the last release.
-Lines afterConfirmation(const Lines& all) {
-    for (std::size_t i = all.size(); i-- > 0;)
-        if (all[i].ends_with(" done zentoriverConfirmWaitSound")) return Lines(all.begin() + i + 1, all.end());
-    return {"(no confirmation wait)"};
-}
-
 Setup bottles(std::vector<std::pair<const char*, bool>> ids, const char* unit = nullptr) {
     return [ids, unit](BeltWorld& w) {
         for (auto& [id, left] : ids) w.choose(id, left);
@@ -100,11 +86,11 @@ TEST(Sequences, TransformationAndFinisherRowsOfBothBelts) {
         BeltWorld w(c.belt);
         c.setup(w);
         w.mark();
-        crank(w, 300);
+        w.crank(300);
         expectTrace(afterConfirmation(w.soundLines()), c.transformation, std::string(c.what) + ", transformation");
         EXPECT_TRUE(w.state().isTransformed);
         w.mark();
-        crank(w, 300);
+        w.crank(300);
         expectTrace(afterConfirmation(w.soundLines()), c.finisher, std::string(c.what) + ", finisher");
     }
 }
@@ -113,7 +99,7 @@ TEST(Sequences, TheSecondBeltsOpeningsAndLever) {
     BeltWorld w(Belt::Second);
     bottles({{"coresystem", true}, {"cobranova", false}})(w);
     w.mark();
-    crank(w, 300);
+    w.crank(300);
     expectTrace(w.soundLines(),
                 {
                     "0 stopall",
@@ -141,7 +127,7 @@ TEST(Sequences, TheSecondBeltsOpeningsAndLever) {
                 },
                 "coresystem with cobranova, transformation");
     w.mark();
-    crank(w, 300);
+    w.crank(300);
     Lines got = w.soundLines();
     ASSERT_GE(got.size(), 12u);
     expectTrace(Lines(got.begin() + 9, got.begin() + 12),

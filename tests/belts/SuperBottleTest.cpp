@@ -15,12 +15,6 @@ bool contains(const Lines& lines, const std::string& event) {
     return false;
 }
 
-Lines afterConfirmation(const Lines& all) {
-    for (std::size_t i = all.size(); i-- > 0;)
-        if (all[i].ends_with(" done zentoriverConfirmWaitSound")) return Lines(all.begin() + i + 1, all.end());
-    return {"(no confirmation wait)"};
-}
-
 // Loads the super bottle into the over-slot and taps it until it goes in; the
 // trace then starts with the tap that pushed it.
 // Until the super bottle clips exist, the over-slot's push is made directly.

@@ -10,19 +10,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-void crank(BeltWorld& w, int holdMs) {
-    w.press();
-    w.wait(holdMs);
-    w.release();
-    w.settle();
-}
-
-Lines afterConfirmation(const Lines& all) {
-    for (std::size_t i = all.size(); i-- > 0;)
-        if (all[i].ends_with(" done zentoriverConfirmWaitSound")) return Lines(all.begin() + i + 1, all.end());
-    return {"(no confirmation wait)"};
-}
-
 Lines rowOf(std::initializer_list<const char*> sounds, int at = 600) {
     Lines out;
     for (const char* s : sounds) {
@@ -80,7 +67,7 @@ TEST(Units, MaximumModeChangesOnlyTheNextFinisherAndIsUsedOnce) {
         tapUnitButton(w);  // maximum mode on, before the transformation
         ASSERT_TRUE(maxMode(w));
         w.mark();
-        crank(w, 300);
+        w.crank(300);
         // The mode does not change the transformation, and is still on after it.
         expectTrace(afterConfirmation(w.soundLines()),
                     rowOf({c.unit == std::string("itemzento_surge") ? "surgeTransformSound"
@@ -88,11 +75,11 @@ TEST(Units, MaximumModeChangesOnlyTheNextFinisherAndIsUsedOnce) {
                     "transformation");
         EXPECT_TRUE(maxMode(w));
         w.mark();
-        crank(w, 300);
+        w.crank(300);
         expectTrace(afterConfirmation(w.soundLines()), c.overflow, "first finisher");
         EXPECT_FALSE(maxMode(w));
         w.mark();
-        crank(w, 300);
+        w.crank(300);
         expectTrace(afterConfirmation(w.soundLines()), c.attack, "second finisher");
     }
 }
