@@ -1,120 +1,52 @@
 #include "app/SoundLibrary.h"
 
+#include <algorithm>
+
+#include "app/Roster.h"
+#include "app/SuperProfile.h"
+
 namespace toy {
 
 namespace {
 
-// Each pair form has a main-belt and a second-belt transformation sound.
-constexpr std::string_view kPairForms[] = {
-    "batEngine",   "beetleCamera",  "dogMic",         "fireHedgehog", "gorillaMond",  "hachiMarine",
-    "hawkGatling", "kaizokuRessya", "keyDragon",      "kirinCyclone", "kujiraJet",    "kumaTV",
-    "lionCleaner", "magGhost",      "merryChristmas", "ninninComic",  "octopusLight", "penguinSkater",
-    "phoenixRobo", "rabbitTank",    "rocketPanda",    "roseCopter",   "saiDryer",     "sameBike",
-    "shikaMid",    "smaphoWolf",    "spiderCooler",   "toraUFO",      "turtleWatch",  "uniRaser",
-};
-constexpr std::string_view kSecondBeltTransforms[] = {
-    "novaCobraTransformSound",  "novaRabbitTransformSound", "novaTankTransformSound",
-    "novaDragonTransformSound", "novaLockTransformSound",   "novaDinosaurTransformSound",
-};
-
-constexpr std::string_view kSuperNames[] = {"geniusNameSound", "musclegalaxyNameSound", "novatxNameSound"};
-// Each of these ids has a main-belt and a second-belt name announcement.
-constexpr std::string_view kBottleNameIds[] = {
-    "bat",     "bike",      "cake",    "camera",  "comic",  "densya",     "diamond",    "dog",     "dragon",
-    "dryer",   "engine",    "gatling", "gorilla", "hachi",  "harinezumi", "helicopter", "jet",     "kabutomushi",
-    "kaizoku", "keshigomu", "kirin",   "kujira",  "kuma",   "light",      "lion",       "lock",    "magnet",
-    "mic",     "ninja",     "octopus", "oobake",  "panda",  "penguin",    "phoenix",    "pyramid", "rabbit",
-    "reizoko", "robot",     "rocket",  "rose",    "sai",    "same",       "santaclaus", "senpuki", "sensuikan",
-    "shika",   "smapho",    "soujiki", "spider",  "sukebo", "syoubousya", "taka",       "tank",    "televi",
-    "tora",    "turtle",    "ufo",     "unicorn", "watch",  "wolf",
-};
-constexpr std::string_view kFurtherNames[] = {
-    "halvexNameSound",    "coresystemNovaNameSound", "cobraNameSound",
-    "cobraNovaNameSound", "magmaInsertSound",        "magmaNameSound",
-};
-
-// Only the super profile reads these; they are made again on every entry to
-// the main belt.
-constexpr std::string_view kProfileSounds[] = {
-    // genius
-    "geniusLoopSound",
-    "geniusYayYaayLoopSound",
-    "geniusTransformSound",
-    "geniusOneSideSound",
-    "geniusOtherSideSound",
-    "geniusAllSideSound",
-    "geniusGeniusAttackSound",
-    "geniusGeniusBreakSound",
-    "geniusGeniusFinishSound",
-    // musclegalaxy
-    "musclegalaxyTransformSound",
-    "musclegalaxyLoopSound",
-    "musclegalaxyBuraCiaoLoopSound",
-    "musclegalaxyCrossSideSound",
-    "musclegalaxyMuscleFinishSound",
-    "musclegalaxyNovaSideSound",
-    "musclegalaxyGalaxyFinishSound",
-    "musclegalaxyDoubleSideSound",
-    "musclegalaxyMuscleGalaxyFinishSound",
-    // novax
-    "novatxLoopSound",
-    "novatxTransformSound",
-    "novatxUnoSound",
-    "novatxBreakSound",
-    "novatxDueSound",
-    "novatxNightmareSound",
-    "novatxMougamiSound",
-    "novatxFinaleSound",
-    // fullfullrb
-    "fullfullRabbitTransformSound",
-    "fullfullTankTransformSound",
-    "fullfullTankandTankSound",
-    "fullfullRabbitandRabbitSound",
-    "fullfullRabbitFinishNameSound",
-    "fullfullRabbitFinishSound",
-    "fullfullTankTankFinishSound",
-    "fullfullTankTankFinishNameSound",
-    "fullfullLoopSound",
-    // dragonmagma
-    "magmaLoopSound",
-    "magmaVortexCrankSound",
-    "magmaTransformSound",
-    "magmaVolcanicFinishSound",
-    "magmaVolcanicFinishEndSound",
-    "magmaTransformOtherSound",
-    "magmaFinisherWithoutBottleSound",
-};
-
-void append(std::vector<std::string>& out, std::span<const std::string_view> names) {
-    for (auto n : names) out.emplace_back(n);
+// Adds a table's sound name unless it is none or already listed: several
+// rows share a sound (variants speak their origin's name).
+void addOnce(std::vector<std::string>& out, std::string_view name) {
+    if (name.empty() || std::find(out.begin(), out.end(), name) != out.end()) return;
+    out.emplace_back(name);
 }
 
 }  // namespace
 
 std::vector<std::string> SoundLibrary::transformSoundNames() {
     std::vector<std::string> out;
-    for (auto form : kPairForms) {
-        out.push_back(std::string(form) + "TransformSound");
-        out.push_back(std::string(form) + "NovaTransformSound");
+    for (const auto& pair : bestMatchRows()) {
+        addOnce(out, pair.transformSound);
+        addOnce(out, pair.transformNovaSound);
     }
-    append(out, kSecondBeltTransforms);
     return out;
 }
 
 std::vector<std::string> SoundLibrary::nameSoundNames() {
     std::vector<std::string> out;
-    append(out, kSuperNames);
-    for (auto id : kBottleNameIds) {
-        out.push_back(std::string(id) + "NameSound");
-        out.push_back(std::string(id) + "NovaNameSound");
+    for (const auto& row : rosterRows()) {
+        addOnce(out, row.driverInsertSound);
+        addOnce(out, row.onlyNameSound);
+        addOnce(out, row.novaNameSound);
     }
-    append(out, kFurtherNames);
     return out;
 }
 
+// Only the super profile reads these; a column sound the roster already names
+// is a start-up sound and stays as it is.
 std::vector<std::string> SoundLibrary::profileSoundNames() {
+    const std::vector<std::string> startUp = nameSoundNames();
     std::vector<std::string> out;
-    append(out, kProfileSounds);
+    for (const auto& c : profileColumns()) {
+        for (auto s : c.sounds()) {
+            if (std::find(startUp.begin(), startUp.end(), s) == startUp.end()) addOnce(out, s);
+        }
+    }
     return out;
 }
 

@@ -16,7 +16,8 @@ class SoundLibrary {
 public:
     using Maker = std::function<SoundPtr(const std::string&)>;
 
-    // The root's sounds by the moment they are loaded.
+    // The root's sounds by the moment they are loaded, each once, read off
+    // the tables that refer to them in table order.
     static std::vector<std::string> transformSoundNames();  // start-up, before the pair table
     static std::vector<std::string> nameSoundNames();       // start-up, before the roster
     static std::vector<std::string> profileSoundNames();    // each entry to the main belt

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <span>
 #include <string_view>
 
@@ -34,6 +35,12 @@ struct ProfileColumn {
     std::string_view transformSound{}, beltLoopSound{}, crankLoopSound{}, oneSideSound{}, twoSideSound{},
         allSideSound{}, oneSideEndSound{}, twoSideEndSound{}, allSideEndSound{}, onlyNameSound{}, finishNameSound{},
         finishSound{};
+
+    // Every sound of the column, none included, in field order.
+    constexpr std::array<std::string_view, 12> sounds() const {
+        return {transformSound,  beltLoopSound,   crankLoopSound,  oneSideSound,  twoSideSound,    allSideSound,
+                oneSideEndSound, twoSideEndSound, allSideEndSound, onlyNameSound, finishNameSound, finishSound};
+    }
 };
 // In priority order: the first column whose bottle is loaded and whose
 // condition holds is the profile.

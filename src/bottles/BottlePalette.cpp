@@ -1,8 +1,9 @@
 #include "bottles/BottlePalette.h"
 
 #include <algorithm>
+#include <array>
 
-#include "app/Roster.h"
+#include "app/RosterTables.h"
 
 namespace toy {
 
@@ -20,14 +21,14 @@ constexpr BottleLook kLooks[] = {
     {"bike", "BIKE", rgb(0x8a8f98), rgb(0xffd84a), E::Wheel},
     {"cake", "CAKE", rgb(0xff9ec7), rgb(0xfff3e0), E::Heart},
     {"camera", "CAMERA", rgb(0xe03a3a), rgb(0x2b2b2b), E::Ring},
-    {"cobranova", "COBRA", rgb(0x7a1fa2), rgb(0xd6ff4a), E::Drop},
+    {"cobranova", "COBRA", rgb(0x7a1fa2), rgb(0xd6ff4a), E::Drop, false},
     {"comic", "COMIC", rgb(0xffe14a), rgb(0xff3b3b), E::Star},
     {"densya", "TRAIN", rgb(0x35a853), rgb(0xfff15e), E::Square},
     {"diamond", "DIAMOND", rgb(0x5fd6ff), rgb(0xffffff), E::Diamond},
     {"dog", "DOG", rgb(0xd98a3a), rgb(0xfff0d0), E::Heart},
     {"dragon", "DRAGON", rgb(0x2d5bd8), rgb(0xff9b2e), E::Bolt},
-    {"dragonnova", "DRAGON N", rgb(0x1d3f9e), rgb(0xffd23a), E::Bolt},
-    {"dragongreatnova", "GREAT DR", rgb(0x102a6b), rgb(0xff5a2e), E::Star},
+    {"dragonnova", "DRAGON N", rgb(0x1d3f9e), rgb(0xffd23a), E::Bolt, false},
+    {"dragongreatnova", "GREAT DR", rgb(0x102a6b), rgb(0xff5a2e), E::Star, false},
     {"dryer", "DRYER", rgb(0xff7a3a), rgb(0xfff7c2), E::Wheel},
     {"engine", "ENGINE", rgb(0x4a4f5a), rgb(0xffb02e), E::Hexagon},
     {"gatling", "GATLING", rgb(0x6f7a3a), rgb(0xe8e8e8), E::Circle},
@@ -55,9 +56,9 @@ constexpr BottleLook kLooks[] = {
     {"phoenix", "PHOENIX", rgb(0xff5a1f), rgb(0xffd23a), E::Bolt},
     {"pyramid", "PYRAMID", rgb(0xe0c070), rgb(0x6b4a1f), E::Triangle},
     {"rabbit", "RABBIT", rgb(0xff2d3a), rgb(0xffe0e4), E::Heart},
-    {"rabbitnova", "RABBIT N", rgb(0xc8102e), rgb(0xffd23a), E::Heart},
+    {"rabbitnova", "RABBIT N", rgb(0xc8102e), rgb(0xffd23a), E::Heart, false},
     {"reizoko", "FRIDGE", rgb(0xa8e6ff), rgb(0x1e7fd6), E::Square},
-    {"coresystem", "CORE", rgb(0x1f1f2a), rgb(0x4affd2), E::Ring},
+    {"coresystem", "CORE", rgb(0x1f1f2a), rgb(0x4affd2), E::Ring, false},
     {"robot", "ROBOT", rgb(0x5a6a7a), rgb(0x4ad2ff), E::Hexagon},
     {"rocket", "ROCKET", rgb(0x7fd0ff), rgb(0xff4a4a), E::Triangle},
     {"rose", "ROSE", rgb(0xe0204a), rgb(0x3ab05a), E::Heart},
@@ -83,23 +84,39 @@ constexpr BottleLook kLooks[] = {
     {"wolf", "WOLF", rgb(0x5a6a8a), rgb(0xd8e0ff), E::Drop},
 };
 
-constexpr std::string_view kLogoIds[] = {
-    "bat", "bike", "cake", "camera", "comic", "densya", "diamond", "dog", "dragon", "dryer",
-    "engine", "gatling", "gorilla", "hachi", "harinezumi", "helicopter", "jet", "kabutomushi",
-    "kaizoku", "keshigomu", "kirin", "kujira", "kuma", "light", "lion", "lock", "magnet", "mic",
-    "ninja", "octopus", "oobake", "panda", "penguin", "phoenix", "pyramid", "rabbit", "reizoko",
-    "robot", "rocket", "rose", "sai", "same", "santaclaus", "senpuki", "sensuikan", "shika",
-    "smapho", "soujiki", "spider", "sukebo", "syoubousya", "taka", "tank", "televi", "tora",
-    "turtle", "ufo", "unicorn", "watch", "wolf",
-};
+// The logo set: the palette's bottles that have a logo, in palette order.
+constexpr std::size_t kLogoCount = std::count_if(std::begin(kLooks), std::end(kLooks),
+                                                 [](const BottleLook& l) { return l.hasLogo; });
+constexpr auto kLogoIds = [] {
+    std::array<std::string_view, kLogoCount> out{};
+    std::size_t n = 0;
+    for (const auto& l : kLooks)
+        if (l.hasLogo) out[n++] = l.id;
+    return out;
+}();
 
-constexpr std::string_view kPairLogoKeys[] = {
-    "batengine", "beetlecamera", "dogmic", "firehedgehog", "gorillamond", "hachimarine",
-    "hawkgatling", "kaizokuressya", "keydragon", "kirincyclone", "kujirajet", "kumatelevi",
-    "lioncleaner", "magghost", "merrychristmas", "ninnincomic", "octopuslight", "penguinskater",
-    "phoenixrobot", "rabbittank", "rocketpanda", "rosecopter", "saidryer", "samebike",
-    "shikamid", "smaphowolf", "spidercooler", "toraufo", "turtlewatch", "uniraser",
-};
+// The pair logo set: each logo key of the best-match table once, in table
+// order. "novat" is the one key many pairs share and has no art of its own.
+constexpr std::string_view kSharedPairKey = "novat";
+constexpr bool firstPairLogo(std::size_t row) {
+    const std::string_view key = kBestMatchTable[row].logoBestMatch;
+    if (key == kSharedPairKey) return false;
+    for (std::size_t i = 0; i < row; ++i)
+        if (kBestMatchTable[i].logoBestMatch == key) return false;
+    return true;
+}
+constexpr std::size_t kPairLogoCount = [] {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < std::size(kBestMatchTable); ++i) n += firstPairLogo(i);
+    return n;
+}();
+constexpr auto kPairLogoKeys = [] {
+    std::array<std::string_view, kPairLogoCount> out{};
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < std::size(kBestMatchTable); ++i)
+        if (firstPairLogo(i)) out[n++] = kBestMatchTable[i].logoBestMatch;
+    return out;
+}();
 
 }  // namespace
 

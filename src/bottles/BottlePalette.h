@@ -9,13 +9,15 @@ namespace toy {
 // The emblem printed on a bottle's inside and on its logo.
 enum class Emblem { Circle, Star, Triangle, Diamond, Hexagon, Square, Bolt, Cross, Ring, Heart, Drop, Wheel };
 
-// How one normal bottle looks: body colour, accent, short name and emblem.
+// How one normal bottle looks: body colour, accent, short name and emblem,
+// and whether it has a logo clip of its own (variants and the core bottle do not).
 struct BottleLook {
     std::string_view id;
     std::string_view shortName;  // at most 9 letters, printed on the body
     Color body;
     Color accent;
     Emblem emblem;
+    bool hasLogo = true;
 };
 
 // The 65 normal bottles, one clip class each.
@@ -23,8 +25,9 @@ std::span<const BottleLook> bottleLooks();
 // The look of a normal bottle id, or null.
 const BottleLook* findBottleLook(std::string_view id);
 
-// The ids that have a logo clip ("logo_" + id) and the pair keys that have a
-// pair logo ("logobm_" + key); every other id fails at the lookup.
+// The ids that have a logo clip ("logo_" + id), in palette order, and the pair
+// keys that have a pair logo ("logobm_" + key), in best-match table order;
+// every other id fails at the lookup.
 std::span<const std::string_view> logoIds();
 std::span<const std::string_view> pairLogoKeys();
 
