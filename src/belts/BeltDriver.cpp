@@ -7,95 +7,19 @@
 #include "app/Root.h"
 #include "belts/BeltArt.h"
 #include "belts/BeltParts.h"
+#include "belts/BeltVocabulary.h"
 #include "belts/CrankTouchArea.h"
 #include "platform/Stage.h"
 
 namespace toy {
+
+using namespace beltwords;
 
 namespace {
 
 constexpr const char* kHoldKey = "handleButtonHold";
 constexpr double kWheelStep = 15.0;  // degrees a tick
 constexpr int kTicksPerStep = 3;
-
-// The words of the belts' chains and rows.
-enum Scope { kUnit, kSuper, kPair, kSlot, kPartner };
-enum Action {
-    kStopAll,
-    kNumberCrank,
-    kMaxSurgeOff,
-    kSuperFinisher,
-    kPlayTransformSound,
-    kLightSideLogo,
-    kInDriver,
-    kKeepSideLogos,
-    kTakeMatch,
-    kLoadPairLogo,
-    kLightPairLogo,
-    kReady,
-};
-enum Condition { kBothReady, kUnitAttached, kBestMatch, kSuperPresent, kCoresystem, kTransformed, kMaxSurge, kHas, kCrank };
-
-constexpr std::array<std::string_view, 5> kScopes = {"unit", "super", "pair", "slot", "partner"};
-constexpr std::array<std::string_view, 12> kActions = {
-    "stopall", "numberCrank", "maxSurgeOff", "superFinisher", "playTransformSound", "lightSideLogo",
-    "indriver", "keepSideLogos", "takeMatch", "loadPairLogo", "lightPairLogo", "ready"};
-constexpr std::array<std::string_view, 9> kConditions = {"bothReady", "unit", "bestMatch", "super", "coresystem",
-                                                          "transformed", "maxSurge", "has", "crank"};
-
-constexpr std::array<std::pair<std::string_view, std::string_view UnitSoundSet::*>, 10> kUnitRoles = {{
-    {"transformation", &UnitSoundSet::transformation},
-    {"overflow", &UnitSoundSet::overflow},
-    {"overflowTransformation", &UnitSoundSet::overflowTransformation},
-    {"overflowEnd", &UnitSoundSet::overflowEnd},
-    {"finish", &UnitSoundSet::finish},
-    {"finishEnd", &UnitSoundSet::finishEnd},
-    {"finishBreakEnd", &UnitSoundSet::finishBreakEnd},
-    {"attack", &UnitSoundSet::attack},
-    {"attackEnd", &UnitSoundSet::attackEnd},
-    {"attackBreakEnd", &UnitSoundSet::attackBreakEnd},
-}};
-constexpr std::array<std::pair<std::string_view, SoundPtr SuperProfile::*>, 12> kSuperFields = {{
-    {"transformSound", &SuperProfile::transformSound},
-    {"beltLoopSound", &SuperProfile::beltLoopSound},
-    {"crankLoopSound", &SuperProfile::crankLoopSound},
-    {"oneSideSound", &SuperProfile::oneSideSound},
-    {"twoSideSound", &SuperProfile::twoSideSound},
-    {"allSideSound", &SuperProfile::allSideSound},
-    {"oneSideEndSound", &SuperProfile::oneSideEndSound},
-    {"twoSideEndSound", &SuperProfile::twoSideEndSound},
-    {"allSideEndSound", &SuperProfile::allSideEndSound},
-    {"onlyNameSound", &SuperProfile::onlyNameSound},
-    {"finishNameSound", &SuperProfile::finishNameSound},
-    {"finishSound", &SuperProfile::finishSound},
-}};
-constexpr std::array<std::pair<std::string_view, SoundPtr MatchResult::*>, 2> kPairFields = {{
-    {"transformSound", &MatchResult::transformSound},
-    {"transformNovaSound", &MatchResult::transformNovaSound},
-}};
-constexpr std::array<std::pair<std::string_view, SoundPtr SlotRecord::*>, 3> kSlotFields = {{
-    {"driverInsertSound", &SlotRecord::driverInsertSound},
-    {"onlyNameSound", &SlotRecord::onlyNameSound},
-    {"novaNameSound", &SlotRecord::novaNameSound},
-}};
-
-template <class List>
-int indexIn(const List& list, std::string_view name) {
-    for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i] == name) return static_cast<int>(i);
-    return -1;
-}
-template <class Pairs>
-int fieldIn(const Pairs& pairs, std::string_view name) {
-    for (std::size_t i = 0; i < pairs.size(); ++i)
-        if (pairs[i].first == name) return static_cast<int>(i);
-    return -1;
-}
-
-int smallNumber(std::string_view v) {
-    if (v.size() != 1 || v[0] < '0' || v[0] > '9') return -1;
-    return v[0] - '0';
-}
 
 constexpr std::array<const char*, 4> kHandlePositions = {"one", "two", "three", "four"};
 
@@ -133,43 +57,7 @@ struct BeltDriver::Run : ChainRun {
     int crank = 0;  // the super finisher's crank count
 };
 
-class BeltDriver::Vocabulary : public ChainVocabulary {
-public:
-    int scope(std::string_view name) const override { return indexIn(kScopes, name); }
-    int field(int scope, std::string_view name) const override {
-        switch (scope) {
-            case kUnit: return fieldIn(kUnitRoles, name);
-            case kSuper: return fieldIn(kSuperFields, name);
-            case kPair: return fieldIn(kPairFields, name);
-            case kSlot:
-            case kPartner: return fieldIn(kSlotFields, name);
-        }
-        return -1;
-    }
-    int action(std::string_view name, std::string_view value, int& arg) const override {
-        int id = indexIn(kActions, name);
-        if (id == kNumberCrank) {
-            arg = smallNumber(value);
-            return arg >= 0 && arg <= 3 ? id : -1;
-        }
-        return value.empty() ? id : -1;
-    }
-    int condition(std::string_view name, std::string_view value, int& arg) const override {
-        int id = indexIn(kConditions, name);
-        if (id == kHas) {
-            if (!value.starts_with("super.")) return -1;
-            arg = fieldIn(kSuperFields, value.substr(6));
-            return arg >= 0 ? id : -1;
-        }
-        if (id == kCrank) {
-            arg = smallNumber(value);
-            return arg >= 0 ? id : -1;
-        }
-        return value.empty() ? id : -1;
-    }
-};
-
-BeltDriver::BeltDriver(const BeltTable& table) : table_(table), vocabulary_(std::make_unique<Vocabulary>()) {
+BeltDriver::BeltDriver(const BeltTable& table) : table_(table), vocabulary_(std::make_unique<BeltVocabulary>()) {
     program_ = std::make_unique<ChainProgram>(*vocabulary_);
     program_->addTables(table_.tables);
     program_->addChains(table_.chains);
@@ -450,22 +338,21 @@ bool BeltDriver::unitAttached(const Run& run) const { return unitSet(run) != nul
 
 SoundPtr BeltDriver::chainSound(const ChainItem& item, ChainRun& base) {
     auto& run = static_cast<Run&>(base);
-    switch (item.scope) {
-        case -1:
-            return sounds_[static_cast<std::size_t>(item.id)];
-        case kUnit: {
+    if (item.scope < 0) return sounds_[static_cast<std::size_t>(item.id)];
+    switch (static_cast<Scope>(item.scope)) {
+        case Scope::Unit: {
             const UnitSoundSet* set = unitSet(run);
             if (!set) return nullptr;
             int at = unitSounds_[static_cast<std::size_t>(set - table_.units.data())][static_cast<std::size_t>(item.id)];
             return at < 0 ? nullptr : sounds_[static_cast<std::size_t>(at)];
         }
-        case kSuper:
+        case Scope::Super:
             return run.profile.*kSuperFields[static_cast<std::size_t>(item.id)].second;
-        case kPair:
+        case Scope::Pair:
             return run.match.*kPairFields[static_cast<std::size_t>(item.id)].second;
-        case kSlot:
+        case Scope::Slot:
             return run.item ? run.item->*kSlotFields[static_cast<std::size_t>(item.id)].second : nullptr;
-        case kPartner: {
+        case Scope::Partner: {
             const SlotRecord& partner = coresystemPartner(state());
             if (partner.name.empty()) return nullptr;
             return partner.*kSlotFields[static_cast<std::size_t>(item.id)].second;
@@ -477,33 +364,33 @@ SoundPtr BeltDriver::chainSound(const ChainItem& item, ChainRun& base) {
 void BeltDriver::chainAction(const ChainItem& item, ChainRun& base) {
     auto& run = static_cast<Run&>(base);
     ToyState& s = state();
-    switch (item.id) {
-        case kStopAll:
+    switch (static_cast<Action>(item.id)) {
+        case Action::StopAll:
             stage().sounds().stopAll();
             break;
-        case kNumberCrank:
+        case Action::NumberCrank:
             numberCrank = item.arg;
             break;
-        case kMaxSurgeOff:
+        case Action::MaxSurgeOff:
             if (ClipPtr unit = run.unitClip.lock()) beltparts::setMaxSurgeOn(*unit, false);
             break;
-        case kSuperFinisher:
+        case Action::SuperFinisher:
             playSoundFinishOfSuperItem(run.profile, numberCrank);
             break;
-        case kPlayTransformSound:
+        case Action::PlayTransformSound:
             playTransformSound();
             break;
-        case kLightSideLogo:
+        case Action::LightSideLogo:
             try {
                 if (ClipPtr logo = run.sideLogo.lock()) beltparts::lightLogo(*logo);
             } catch (const std::exception&) {
                 // An unlit logo does not stop the insertion.
             }
             break;
-        case kInDriver:
+        case Action::InDriver:
             if (run.item) run.item->indriver = true;
             break;
-        case kKeepSideLogos: {
+        case Action::KeepSideLogos: {
             auto keep = [this](const SlotRecord& r, const char* holder) -> std::weak_ptr<Clip> {
                 if (r.name.empty() || !r.indriver) return {};
                 return beltparts::heldItem(child(holder));
@@ -512,10 +399,10 @@ void BeltDriver::chainAction(const ChainItem& item, ChainRun& base) {
             bottleRightLogo = keep(s.itemRight, "areaLogoBottleRight");
             break;
         }
-        case kTakeMatch:
+        case Action::TakeMatch:
             run.match = root().checkMatchSound(s.itemLeft.originName, s.itemRight.originName);
             break;
-        case kLoadPairLogo:
+        case Action::LoadPairLogo:
             if (run.match.isBestMatch) {
                 // A key without a pair logo leaves the window and the waiting logo as they were.
                 try {
@@ -529,7 +416,7 @@ void BeltDriver::chainAction(const ChainItem& item, ChainRun& base) {
                 }
             }
             break;
-        case kLightPairLogo:
+        case Action::LightPairLogo:
             if (run.match.isBestMatch && s.itemLeft.indriver && s.itemRight.indriver) {
                 try {
                     if (ClipPtr logo = bottleCenterLogo.lock()) beltparts::lightLogo(*logo);
@@ -538,7 +425,7 @@ void BeltDriver::chainAction(const ChainItem& item, ChainRun& base) {
                 bottleCenterLogo.reset();
             }
             break;
-        case kReady:
+        case Action::Ready:
             if (run.item) run.item->ready = true;
             break;
     }
@@ -547,19 +434,19 @@ void BeltDriver::chainAction(const ChainItem& item, ChainRun& base) {
 bool BeltDriver::chainHolds(const ChainCondition& c, ChainRun& base) {
     auto& run = static_cast<Run&>(base);
     const ToyState& s = state();
-    switch (c.id) {
-        case kBothReady: return s.itemLeft.ready && s.itemRight.ready;
-        case kUnitAttached: return unitAttached(run);
-        case kBestMatch: return run.match.isBestMatch;
-        case kSuperPresent: return run.profile.isExistSuper;
-        case kCoresystem: return root().isExistBottle("coresystem");
-        case kTransformed: return s.isTransformed;
-        case kMaxSurge: {
+    switch (static_cast<Condition>(c.id)) {
+        case Condition::BothReady: return s.itemLeft.ready && s.itemRight.ready;
+        case Condition::UnitAttached: return unitAttached(run);
+        case Condition::BestMatch: return run.match.isBestMatch;
+        case Condition::SuperPresent: return run.profile.isExistSuper;
+        case Condition::Coresystem: return root().isExistBottle("coresystem");
+        case Condition::Transformed: return s.isTransformed;
+        case Condition::MaxSurge: {
             ClipPtr unit = run.unitClip.lock();
             return unit && beltparts::isMaxSurgeOn(*unit);
         }
-        case kHas: return run.profile.*kSuperFields[static_cast<std::size_t>(c.arg)].second != nullptr;
-        case kCrank: return run.crank == c.arg;
+        case Condition::Has: return run.profile.*kSuperFields[static_cast<std::size_t>(c.arg)].second != nullptr;
+        case Condition::Crank: return run.crank == c.arg;
     }
     return false;
 }

@@ -15,6 +15,9 @@
 namespace toy {
 
 class Root;
+namespace beltwords {
+class BeltVocabulary;
+}
 
 // The belt engine both belts share: thirteen children, the insertion chain,
 // the crank (or lever) and the sequences, all read from the belt's table.
@@ -67,7 +70,6 @@ protected:
 
 private:
     struct Run;
-    class Vocabulary;
 
     void setUp();
     void lookUpSounds();
@@ -81,7 +83,7 @@ private:
     const UnitSoundSet* unitSet(const Run& run) const;
 
     const BeltTable& table_;
-    std::unique_ptr<Vocabulary> vocabulary_;
+    std::unique_ptr<beltwords::BeltVocabulary> vocabulary_;
     std::unique_ptr<ChainProgram> program_;
     std::vector<SoundPtr> sounds_;  // by the program's own-sound index
     std::vector<std::array<int, 10>> unitSounds_;  // per unit set, per role: own-sound index or -1
