@@ -7,7 +7,6 @@
 namespace toy::menu_art {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 
 Color lighter(Color c) { return c.mixed(Color::hex(0xffffff), 0.35); }
 Color darker(Color c) { return c.mixed(Color::hex(0x000000), 0.35); }

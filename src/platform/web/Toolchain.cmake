@@ -1,0 +1,19 @@
+# Settings of a browser build (emcmake cmake). Sounds and the sound catalogue
+# are made by a native build, named by TOYBELT_NATIVE_BUILD; the generator and
+# espeak-ng do not run under emscripten.
+set(TOYBELT_NATIVE_BUILD "" CACHE PATH "Native build tree that holds the generated sounds and catalogue")
+if(NOT TOYBELT_NATIVE_BUILD OR NOT EXISTS ${TOYBELT_NATIVE_BUILD}/assets/SoundCatalog.cpp)
+  message(FATAL_ERROR "a browser build needs -DTOYBELT_NATIVE_BUILD=DIR, a built native tree "
+                      "(DIR/assets/SoundCatalog.cpp and DIR/assets/sounds)")
+endif()
+set(TOYBELT_ASSET_DIR ${TOYBELT_NATIVE_BUILD}/assets/sounds)
+set(TOYBELT_APP OFF)
+set(TOYBELT_BENCH OFF)
+
+# The belts catch exceptions; emscripten switches them off by default.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+add_library(toybelt_soundcatalog STATIC ${TOYBELT_NATIVE_BUILD}/assets/SoundCatalog.cpp)
+target_include_directories(toybelt_soundcatalog PUBLIC ${CMAKE_SOURCE_DIR}/assets)
+target_compile_features(toybelt_soundcatalog PUBLIC cxx_std_20)
