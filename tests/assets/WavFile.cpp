@@ -1,5 +1,6 @@
 #include "WavFile.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -53,4 +54,9 @@ std::vector<std::string> readLines(const std::string& path) {
         if (!line.empty() && line[0] != '#') out.push_back(line);
     }
     return out;
+}
+
+std::string soundDirUnderTest() {
+    const char* dir = std::getenv("TOYBELT_SOUND_DIR");
+    return dir && *dir ? dir : TOYBELT_ASSET_DIR;
 }

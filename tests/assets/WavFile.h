@@ -15,3 +15,7 @@ struct WavFile {
 
 std::optional<WavFile> readWav(const std::string& path, std::string* error = nullptr);
 std::vector<std::string> readLines(const std::string& path);
+
+// The generated pack the tests judge; TOYBELT_SOUND_DIR points them at another
+// one (an older build, to measure what a change bought).
+std::string soundDirUnderTest();

@@ -19,6 +19,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "Loudness.h"
 #include "Synth.h"
 #include "Table.h"
 #include "Voice.h"
@@ -216,6 +217,18 @@ std::string hex(uint64_t v) {
     return buf;
 }
 
+// Every line at one loudness so no line needs the volume turned up or down;
+// effects a little under the voice and loops (which run beneath lines) lower
+// still. `gain=` on a row moves it off its kind's level, in dB.
+constexpr double kSpokenLufs = -16, kEffectLufs = -18, kLoopLufs = -21;
+// Leaves room for the 16-bit rounding under the -1 dBFS true-peak limit.
+constexpr double kTruePeakCeiling = -1.3;
+
+double loudnessTarget(const Recipe& r) {
+    const double base = r.spoken() ? kSpokenLufs : (r.loop() ? kLoopLufs : kEffectLufs);
+    return base + r.num("gain", 0);
+}
+
 Buf renderRow(const Recipe& r, const VoiceContext& ctx) {
     Rng rng(fnv(r.name) ^ static_cast<uint64_t>(r.num("seed", 0)) * 0x9e3779b97f4a7c15ull);
     Buf b = r.spoken() ? renderSpoken(r, rng, ctx) : renderPreset(r, rng, r.loop());
@@ -232,8 +245,7 @@ Buf renderRow(const Recipe& r, const VoiceContext& ctx) {
         fadeIn(b, 0.0005);
         fadeOut(b, 0.01);
     }
-    double level = r.num("level", r.spoken() ? 0.89 : (r.loop() ? 0.6 : 0.8));
-    normalizePeak(b, std::min(level, 0.95));
+    normalizeLoudness(b, kRate, loudnessTarget(r), kTruePeakCeiling, r.loop());
     return b;
 }
 
