@@ -8,7 +8,7 @@
 #include "app/SuperProfile.h"
 #include "app/ToyState.h"
 #include "belts/BeltTable.h"
-#include "belts/SoundChain.h"
+#include "platform/SoundChain.h"
 #include "bottles/BeltPort.h"
 #include "platform/Clip.h"
 

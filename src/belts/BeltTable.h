@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "belts/SoundChain.h"
+#include "platform/SoundChain.h"
 
 namespace toy {
 

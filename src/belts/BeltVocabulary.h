@@ -9,7 +9,7 @@
 #include "app/SuperProfile.h"
 #include "app/ToyState.h"
 #include "belts/BeltTable.h"
-#include "belts/SoundChain.h"
+#include "platform/SoundChain.h"
 
 namespace toy::beltwords {
 

@@ -6,6 +6,7 @@
 #include "bottles/PartClip.h"
 #include "bottles/SuperParts.h"
 #include "platform/Canvas.h"
+#include "platform/SoundChain.h"
 #include "platform/Stage.h"
 
 namespace toy {
@@ -198,7 +199,11 @@ void FullfullBase::onActiveButton() {
         const Side& side = sideOf(modebottle);
         leftBottle().at("bottleLed").gotoAndStop(side.leftLight);
         rightBottle().at("bottleLed").gotoAndStop(side.rightLight);
-        playInTurn(*this, {zentoriverActiveBottleSound, this->*side.nameSound}, [this] { loop(fullfullLoopSound); });
+        SoundSteps()
+            .playIfAny(zentoriverActiveBottleSound)
+            .playIfAny(this->*side.nameSound)
+            .then([this] { loop(fullfullLoopSound); })
+            .start(*this);
     } else if (!isReady) {
         isReady = true;
     }

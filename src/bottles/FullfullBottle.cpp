@@ -5,7 +5,7 @@
 
 #include "app/Root.h"
 #include "bottles/FullfullBase.h"
-#include "bottles/SuperParts.h"
+#include "platform/SoundChain.h"
 #include "platform/Stage.h"
 
 namespace toy {
@@ -52,7 +52,7 @@ void FullfullBottle::onButtonDown() {
         b.isReady = true;
         isOpen = true;
         stage().sounds().stopAll();
-        playInTurn(*this, {fullfullAdapterModeSound}, [this] { loop(fullfullLoopSound); });
+        SoundSteps().playIfAny(fullfullAdapterModeSound).then([this] { loop(fullfullLoopSound); }).start(*this);
     }
 }
 

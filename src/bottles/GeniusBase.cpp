@@ -6,8 +6,8 @@
 #include "app/Root.h"
 #include "bottles/BottleArt.h"
 #include "bottles/PartClip.h"
-#include "bottles/SuperParts.h"
 #include "platform/Canvas.h"
+#include "platform/SoundChain.h"
 #include "platform/Stage.h"
 
 namespace toy {
@@ -145,7 +145,9 @@ void GeniusBase::playReadyBottle() {
     isActiveButton = true;
     at("activeButton1").gotoAndPlay("active");
     stage().sounds().stopAll();
-    playInTurn(*this, activationSounds);
+    SoundSteps steps;
+    for (const SoundPtr& s : activationSounds) steps.playIfAny(s);
+    steps.start(*this);
 }
 
 void GeniusBase::readinessStep() {

@@ -10,6 +10,7 @@
 #include "bottles/PartClip.h"
 #include "bottles/SuperParts.h"
 #include "platform/Canvas.h"
+#include "platform/SoundChain.h"
 #include "platform/Stage.h"
 
 namespace toy {
@@ -136,7 +137,7 @@ void MagmaBase::summonBootle(const std::string& id) {
     auto& holder = dynamic_cast<ItemHolderApi&>(at("bottleSummon"));
     holder.itemReload(id);
     at("leverButton").gotoAndStop("active");
-    playInTurn(*this, {magmaBottleInsertSound, magmaBottleBurnSound});
+    SoundSteps().playIfAny(magmaBottleInsertSound).playIfAny(magmaBottleBurnSound).start(*this);
 }
 
 void MagmaBase::draw(Canvas& c) {

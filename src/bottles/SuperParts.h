@@ -1,17 +1,10 @@
 #pragma once
-#include <functional>
 #include <utility>
 #include <vector>
 
 #include "platform/Clip.h"
-#include "platform/Sound.h"
 
 namespace toy {
-
-// Plays the sounds one after another on `owner`, each when the previous one
-// completes, then runs `then`. A missing sound (no asset) is passed over, so
-// the rest of the chain still plays. A stop of all sounds ends the chain.
-void playInTurn(Clip& owner, std::vector<SoundPtr> sounds, std::function<void()> then = {});
 
 // Where a part stands on one frame of its run, relative to where it rests.
 struct Pose {

@@ -6,6 +6,7 @@
 #include "bottles/BottleArt.h"
 #include "bottles/PartClip.h"
 #include "platform/Canvas.h"
+#include "platform/SoundChain.h"
 #include "platform/Stage.h"
 
 namespace toy {
@@ -66,20 +67,17 @@ void TriggerUnit::onActiveButton() {
     activeButton_->gotoAndPlay("active");
     stage().sounds().stopAll();
     isMaxSurgeOn = !isMaxSurgeOn;
-    playSequence(isMaxSurgeOn ? modeOnSounds_ : modeOffSounds_, 0, isMaxSurgeOn);
-    invalidate();
-}
-
-void TriggerUnit::playSequence(const std::array<SoundPtr, 3>& sounds, std::size_t i, bool loopLast) {
-    if (i + 1 == sounds.size()) {
-        if (loopLast) {
-            loop(sounds[i]);
-        } else {
-            play(sounds[i]);
-        }
-        return;
+    // Each sound when the one before completes; the mode-on sequence ends in a loop.
+    const auto& sounds = isMaxSurgeOn ? modeOnSounds_ : modeOffSounds_;
+    SoundSteps steps;
+    steps.play(sounds[0]).play(sounds[1]);
+    if (isMaxSurgeOn) {
+        steps.loop(sounds[2]);
+    } else {
+        steps.play(sounds[2]);
     }
-    after(play(sounds[i]), [this, &sounds, i, loopLast] { playSequence(sounds, i + 1, loopLast); });
+    steps.start(*this);
+    invalidate();
 }
 
 void TriggerUnit::draw(Canvas& c) {

@@ -41,9 +41,6 @@ protected:
     void build() override;
 
 private:
-    // Plays sounds[i], and on its completion the next; the last loops when `loopLast`.
-    void playSequence(const std::array<SoundPtr, 3>& sounds, std::size_t i, bool loopLast);
-
     const UnitProfile& profile_;
     std::array<SoundPtr, 3> modeOnSounds_;
     std::array<SoundPtr, 3> modeOffSounds_;

@@ -8,6 +8,7 @@
 #include "menus/ScreenParts.h"
 #include "menus/UnitAnnouncement.h"
 #include "platform/Canvas.h"
+#include "platform/SoundChain.h"
 #include "platform/Stage.h"
 
 namespace toy {
@@ -105,48 +106,47 @@ void AreaMenuOther::attachUnit(const std::string& unit) {
     const UnitOpening* opening = unitOpening(unit);
     const UnitTail* tail = unitTail(unit, state.activeBelt, profile.isExistSuper);
     if (!opening || !tail) return;
-    after(play(sound(opening->first)), [this, opening, tail, match, profile] {
-        after(play(sound(opening->second)), [this, tail, match, profile] {
+    SoundSteps()
+        .play(sound(opening->first))
+        .play(sound(opening->second))
+        .then([this, tail, match, profile] {
             if (tail->super) {
                 superTail(*tail, profile);
             } else {
                 pairTail(*tail, match);
             }
-        });
-    });
+        })
+        .start(*this);
 }
 
 void AreaMenuOther::superTail(const UnitTail& tail, const SuperProfile& profile) {
-    after(play(profile.onlyNameSound), [this, &tail, profile] {
-        after(play(sound(tail.closing)), [this, &tail, profile] {
-            loop(sound(tail.loop));
-            loop(profile.beltLoopSound);
-        });
-    });
+    SoundSteps()
+        .play(profile.onlyNameSound)
+        .play(sound(tail.closing))
+        .loop(sound(tail.loop))
+        .loop(profile.beltLoopSound)
+        .start(*this);
 }
 
+// The names are the slots' at the end of the opening; the loop sound is
+// played once after a name, and looped only after the pair's call.
 void AreaMenuOther::pairTail(const UnitTail& tail, const MatchResult& match) {
     const ToyState& state = Root::of(*this).toyState;
     const SoundPtr leftName = state.itemLeft.onlyNameSound;
     const SoundPtr rightName = state.itemRight.onlyNameSound;
-    play(sound(tail.start));
-    if (leftName) {
-        after(play(leftName), [this, &tail, rightName, isBestMatch = match.isBestMatch] {
-            if (!rightName) {
-                play(sound(tail.loop));
-                return;
-            }
-            after(play(rightName), [this, &tail, isBestMatch] {
-                if (isBestMatch) {
-                    after(play(sound(tail.match)), [this, &tail] { loop(sound(tail.loop)); });
-                } else {
-                    play(sound(tail.loop));
-                }
-            });
-        });
-    } else if (rightName) {
-        after(play(rightName), [this, &tail] { play(sound(tail.loop)); });
+    SoundSteps steps;
+    steps.playAlong(sound(tail.start));
+    if (leftName && rightName) {
+        steps.play(leftName).play(rightName);
+        if (match.isBestMatch) {
+            steps.play(sound(tail.match)).loop(sound(tail.loop));
+        } else {
+            steps.play(sound(tail.loop));
+        }
+    } else if (leftName || rightName) {
+        steps.play(leftName ? leftName : rightName).play(sound(tail.loop));
     }
+    steps.start(*this);
 }
 
 void AreaMenuOther::selectTransformBelt(const std::string& belt) {

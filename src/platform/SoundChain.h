@@ -2,7 +2,8 @@
 // Sound chains as data: a chain is a line of steps, each step a group of
 // sounds (and actions) started together; the next step starts when the step's
 // waited-on sound completes. Tables of rows pick the first chain whose
-// conditions hold. One interpreter walks them all.
+// conditions hold. One interpreter walks them all, and SoundSteps (below)
+// builds the same chains in code for the short fixed sequences of clips.
 //
 // Chain text:
 //   step ( " > " step )*           the next step starts on the waited sound's completion
@@ -15,6 +16,7 @@
 // Row conditions: words separated by spaces, all of which must hold; a
 // leading "!" negates one, "name=value" gives an argument; "" always holds.
 // A waited sound that is none ends the chain there, as a stopped sound would.
+#include <functional>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -126,14 +128,15 @@ struct ChainRun {
 };
 
 // The clip that runs chains: gives sounds, performs actions, tests conditions.
+// Only a host whose chains choose from tables needs a program.
 class ChainHost {
 public:
     virtual ~ChainHost() = default;
     virtual Clip& chainClip() = 0;  // plays the sounds; kept alive by every pending step
-    virtual const ChainProgram& chainProgram() const = 0;
+    virtual const ChainProgram& chainProgram() const { throw ChainSyntaxError("this host has no tables"); }
     virtual SoundPtr chainSound(const ChainItem& item, ChainRun& run) = 0;
-    virtual void chainAction(const ChainItem& item, ChainRun& run) = 0;
-    virtual bool chainHolds(const ChainCondition& c, ChainRun& run) = 0;
+    virtual void chainAction(const ChainItem&, ChainRun&) {}
+    virtual bool chainHolds(const ChainCondition&, ChainRun&) { return false; }
 };
 
 // Starts `chain` at `step`. Steps after the first waited sound run later, as
@@ -142,5 +145,34 @@ void runChain(ChainHost& host, const Chain& chain, std::shared_ptr<ChainRun> run
               std::size_t step = 0);
 // Runs the first row of the table whose conditions hold; false when none does.
 bool runTable(ChainHost& host, int table, const std::shared_ptr<ChainRun>& run);
+
+// A chain written in code from sound objects, played by the interpreter above:
+//   SoundSteps().play(a).play(b).loop(c).start(owner);
+// plays a, then b when a completes, then loops c when b completes. A none
+// sound in play() is a silent step that completes on the next turn, as
+// Clip::play gives; playIfAny() passes it over at once instead. A stop of all
+// sounds ends the chain where it stands.
+class SoundSteps {
+public:
+    // Plays s; the steps after it start when it completes.
+    SoundSteps& play(SoundPtr s);
+    // As play(), but a none sound is passed over and the steps after it start at once.
+    SoundSteps& playIfAny(SoundPtr s);
+    // Plays s, and the steps after it start at once, beside it.
+    SoundSteps& playAlong(SoundPtr s);
+    // Loops s (a none sound plays nothing); the steps after it start at once.
+    SoundSteps& loop(SoundPtr s);
+    // Runs fn when the steps before it are through.
+    SoundSteps& then(std::function<void()> fn);
+    // Starts the chain on `owner`, which plays the sounds and which every
+    // pending step keeps alive. The steps are handed over: this object is empty after.
+    void start(Clip& owner);
+
+private:
+    SoundSteps& add(SoundPtr s, bool loop, bool waited);
+    std::vector<SoundPtr> sounds_;
+    std::vector<std::function<void()>> actions_;
+    Chain chain_;
+};
 
 }  // namespace toy

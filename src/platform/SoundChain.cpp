@@ -1,4 +1,4 @@
-#include "belts/SoundChain.h"
+#include "platform/SoundChain.h"
 
 #include <cctype>
 
@@ -231,6 +231,58 @@ bool runTable(ChainHost& host, int table, const std::shared_ptr<ChainRun>& run) 
         }
     }
     return false;
+}
+
+namespace {
+
+// A chain from SoundSteps: its own host and run, kept alive by the pending
+// step that refers to it and gone with the last one.
+struct StepsRun : ChainRun, ChainHost {
+    StepsRun(Clip& o, std::vector<SoundPtr> s, std::vector<std::function<void()>> a, Chain c)
+        : owner(o), sounds(std::move(s)), actions(std::move(a)), chain(std::move(c)) {}
+    Clip& chainClip() override { return owner; }
+    SoundPtr chainSound(const ChainItem& item, ChainRun&) override {
+        return sounds[static_cast<std::size_t>(item.id)];
+    }
+    void chainAction(const ChainItem& item, ChainRun&) override { actions[static_cast<std::size_t>(item.id)](); }
+
+    Clip& owner;
+    std::vector<SoundPtr> sounds;
+    std::vector<std::function<void()>> actions;
+    Chain chain;
+};
+
+}  // namespace
+
+SoundSteps& SoundSteps::add(SoundPtr s, bool loop, bool waited) {
+    ChainItem item;
+    item.id = static_cast<int>(sounds_.size());
+    item.loop = loop;
+    sounds_.push_back(std::move(s));
+    chain_.push_back({{item}, waited ? 0 : -1});
+    return *this;
+}
+
+SoundSteps& SoundSteps::play(SoundPtr s) { return add(std::move(s), false, true); }
+SoundSteps& SoundSteps::playIfAny(SoundPtr s) { return s ? play(std::move(s)) : *this; }
+SoundSteps& SoundSteps::playAlong(SoundPtr s) { return add(std::move(s), false, false); }
+SoundSteps& SoundSteps::loop(SoundPtr s) { return add(std::move(s), true, false); }
+
+SoundSteps& SoundSteps::then(std::function<void()> fn) {
+    ChainItem item;
+    item.kind = ChainItem::Kind::Action;
+    item.id = static_cast<int>(actions_.size());
+    actions_.push_back(std::move(fn));
+    chain_.push_back({{item}, -1});
+    return *this;
+}
+
+void SoundSteps::start(Clip& owner) {
+    auto run = std::make_shared<StepsRun>(owner, std::move(sounds_), std::move(actions_), std::move(chain_));
+    sounds_.clear();
+    actions_.clear();
+    chain_.clear();
+    runChain(*run, run->chain, run);
 }
 
 }  // namespace toy

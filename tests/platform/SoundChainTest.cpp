@@ -6,7 +6,7 @@
 #include <map>
 #include <set>
 
-#include "belts/SoundChain.h"
+#include "platform/SoundChain.h"
 #include "support/TestWorld.h"
 
 namespace toy {
