@@ -16,8 +16,8 @@
 #include "app/Root.h"
 #include "platform/Stage.h"
 #include "platform/sdl/AppAudio.h"
-#include "platform/sdl/Letterbox.h"
-#include "platform/sdl/NoNetwork.h"
+#include "platform/Letterbox.h"
+#include "platform/NoNetwork.h"
 #include "platform/sdl/SdlCanvas.h"
 #include "platform/sdl/SdlMixer.h"
 
@@ -40,7 +40,7 @@ public:
     }
     void stop(toy::ChannelId id) override { inner_->stop(id); }
     void stopAll() override { inner_->stopAll(); }
-    std::optional<toy::ChannelId> onEvent(const SDL_Event& e) override { return inner_->onEvent(e); }
+    bool onEvent(const SDL_Event& e) override { return inner_->onEvent(e); }
     std::optional<toy::ChannelId> popEnded(std::int64_t t) override { return inner_->popEnded(t); }
     std::optional<std::int64_t> nextEnd() const override { return inner_->nextEnd(); }
     bool realMixer() const { return dynamic_cast<const toy::SdlMixer*>(inner_.get()) != nullptr; }
@@ -133,8 +133,7 @@ public:
     void pumpEvents() {
         stage_->setNow(clock());
         SDL_Event e;
-        while (SDL_PollEvent(&e))
-            if (auto id = audio_->onEvent(e)) stage_->sounds().completed(*id);
+        while (SDL_PollEvent(&e)) audio_->onEvent(e);
         while (auto id = audio_->popEnded(clock())) stage_->sounds().completed(*id);
     }
 

@@ -18,6 +18,8 @@
 #include <string>
 #include <thread>
 
+#include "AppBench.h"
+#include "ToyClips.h"
 #include "platform/sdl/SdlApp.h"
 
 namespace {
@@ -58,12 +60,16 @@ std::map<std::string, long long> threadTicks(pid_t pid) {
 [[noreturn]] void runChild(int fd, bool enterBelt, const std::string& wanted) {
     int code = 1;
     {
-        toy::AppOptions o;
-        o.assetDir = TOYBELT_ASSET_DIR;
-        o.benchEnterBelt = enterBelt;
-        o.onMilestone = [fd, wanted](const std::string& m) {
+        soak::BenchDriver::Options d;
+        d.enterBelt = enterBelt;
+        d.onMilestone = [fd, wanted](const std::string& m) {
             if (m == wanted && write(fd, "!", 1) != 1) std::perror("bench_app_idle: pipe");
         };
+        soak::BenchDriver driver(d);
+        toy::AppOptions o;
+        o.assetDir = TOYBELT_ASSET_DIR;
+        o.start = toy::startToy;
+        o.observer = &driver;
         toy::SdlApp app(o);
         std::string error;
         if (app.start(error)) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "AppBench.h"
+#include "ToyClips.h"
 #include "platform/sdl/SdlApp.h"
 
 namespace {
@@ -19,14 +21,18 @@ double msSince(Clock::time_point t) { return std::chrono::duration<double, std::
 // One start of the app until its first present; false when it cannot start.
 // Times are from `t0`.
 bool firstFrame(Clock::time_point t0, double& startMs, double& frameMs, std::optional<double>& processMs) {
-    toy::AppOptions o;
-    o.assetDir = TOYBELT_ASSET_DIR;
-    o.benchFirstFrame = true;
-    o.onMilestone = [&](const std::string& m) {
+    soak::BenchDriver::Options d;
+    d.quitAtFirstFrame = true;
+    d.onMilestone = [&](const std::string& m) {
         if (m != "first-frame") return;
         frameMs = msSince(t0);
-        processMs = toy::processAgeMs();
+        processMs = soak::processAgeMs();
     };
+    soak::BenchDriver driver(d);
+    toy::AppOptions o;
+    o.assetDir = TOYBELT_ASSET_DIR;
+    o.start = toy::startToy;
+    o.observer = &driver;
     toy::SdlApp app(o);
     std::string error;
     if (!app.start(error)) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "AppBench.h"
 #include "AppPipeline.h"
 #include "SoakSupport.h"
 #include "SoundCatalog.h"
@@ -29,12 +30,16 @@ double msSince(Clock::time_point t) { return std::chrono::duration<double, std::
 double appFirstFrame() {
     const auto t0 = Clock::now();
     double frame = -1;
-    toy::AppOptions o;
-    o.assetDir = TOYBELT_ASSET_DIR;
-    o.benchFirstFrame = true;
-    o.onMilestone = [&](const std::string& m) {
+    soak::BenchDriver::Options d;
+    d.quitAtFirstFrame = true;
+    d.onMilestone = [&](const std::string& m) {
         if (m == "first-frame") frame = msSince(t0);
     };
+    soak::BenchDriver driver(d);
+    toy::AppOptions o;
+    o.assetDir = TOYBELT_ASSET_DIR;
+    o.start = toy::startToy;
+    o.observer = &driver;
     toy::SdlApp app(o);
     std::string error;
     if (!app.start(error)) {

@@ -22,7 +22,7 @@
 #include "app/Root.h"
 #include "bottles/HolderApi.h"
 #include "platform/Stage.h"
-#include "platform/sdl/NoNetwork.h"
+#include "platform/NoNetwork.h"
 #include "platform/sdl/SdlMixer.h"
 
 namespace {
@@ -87,8 +87,7 @@ int main(int argc, char** argv) {
         auto pump = [&] {
             stage.setNow(clock());
             SDL_Event e;
-            while (SDL_PollEvent(&e))
-                if (auto id = mixer->onEvent(e)) stage.sounds().completed(*id);
+            while (SDL_PollEvent(&e)) mixer->onEvent(e);
             while (auto id = mixer->popEnded(clock())) stage.sounds().completed(*id);
             stage.runDueTimers();
         };

@@ -1,5 +1,7 @@
 #include "platform/headless/FakeHttp.h"
 
+#include <algorithm>
+
 namespace toy {
 
 void FakeHttp::load(const std::string& url, Done done) {
@@ -14,6 +16,11 @@ void FakeHttp::runDue(std::int64_t t) {
     Pending p = std::move(*pending_);
     pending_.reset();
     if (p.done) p.done(p.outcome, p.detail);
+}
+
+std::optional<int> FakeHttp::pollWithinMs() const {
+    if (!pending_) return std::nullopt;
+    return static_cast<int>(std::max<std::int64_t>(0, pending_->due - now_()));
 }
 
 }  // namespace toy

@@ -5,12 +5,13 @@
 #include <string>
 
 #include "platform/Services.h"
+#include "platform/World.h"
 
 namespace toy {
 
 // Headless loader: every request answers after a scripted delay with a
 // scripted outcome, on the virtual clock.
-class FakeHttp : public HttpLoader {
+class FakeHttp : public WorldHttp {
 public:
     explicit FakeHttp(std::function<std::int64_t()> now) : now_(std::move(now)) {}
 
@@ -25,6 +26,8 @@ public:
         return pending_ ? std::optional<std::int64_t>(pending_->due) : std::nullopt;
     }
     void runDue(std::int64_t t);
+    void poll() override { runDue(now_()); }
+    std::optional<int> pollWithinMs() const override;
     int requests() const { return requests_; }
     const std::string& lastUrl() const { return lastUrl_; }
 

@@ -5,56 +5,65 @@
 namespace toy {
 
 HeadlessWorld::HeadlessWorld(Options o)
-    : mixer_(o.assetDir, o.soundMs, [this] { return now_; }), http_([this] { return now_; }) {
+    : mixer_(o.assetDir, o.soundMs, [this] { return clock_.t; }), http_([this] { return clock_.t; }) {
     stage_ = std::make_unique<Stage>(StageServices{mixer_, o.sink ? *o.sink : nullSink_, http_,
                                                    o.banner ? *o.banner : noBanner_, o.settings});
+    turns_ = std::make_unique<TurnOrder>(
+        *stage_, WorldParts{clock_, mixer_, http_, nullptr, o.drawTurns ? &display_ : nullptr});
 }
 
-HeadlessWorld::~HeadlessWorld() { stage_.reset(); }
-
-std::int64_t HeadlessWorld::nextEventTime() const {
-    std::int64_t t = Stage::tickTime(stage_->ticks() + 1);
-    if (auto m = mixer_.nextEnd()) t = std::min(t, *m);
-    if (auto d = stage_->nextTimerDue()) t = std::min(t, *d);
-    if (auto h = http_.nextDue()) t = std::min(t, *h);
-    return std::max(t, now_);
+HeadlessWorld::~HeadlessWorld() {
+    turns_.reset();
+    stage_.reset();
 }
 
-void HeadlessWorld::handleAt(std::int64_t t) {
-    now_ = t;
+bool HeadlessWorld::DiscardingDisplay::present(Stage& stage) {
+    stage.render(canvas);
+    return true;
+}
+
+std::optional<std::int64_t> HeadlessWorld::nextEventTime() const {
+    auto t = turns_->nextDue();
+    if (!t) return std::nullopt;
+    return std::max(*t, clock_.t);
+}
+
+void HeadlessWorld::moveClockTo(std::int64_t t) {
+    clock_.t = t;
     stage_->setNow(t);
-    // Completions first, one at a time, each continuation before the next.
-    while (auto id = mixer_.popEnded(t)) stage_->sounds().completed(*id);
-    http_.runDue(t);
-    stage_->runDueTimers();
-    while (Stage::tickTime(stage_->ticks() + 1) <= t) stage_->tick();
 }
 
 bool HeadlessWorld::step(std::int64_t limit) {
-    std::int64_t t = nextEventTime();
-    if (t > limit) return false;
-    handleAt(t);
+    auto t = nextEventTime();
+    if (!t || *t > limit) return false;
+    clock_.t = *t;
+    turns_->run();
     return true;
 }
 
 void HeadlessWorld::advanceTo(std::int64_t t) {
     while (step(t)) {
     }
-    if (t > now_) {
-        now_ = t;
-        stage_->setNow(t);
-    }
+    if (t > clock_.t) moveClockTo(t);
+    // Nothing was due on the rest of the way; ticks nobody heard still count.
+    turns_->skipIdleTicksTo(clock_.t);
 }
 
 void HeadlessWorld::ticks(int n) {
-    std::int64_t target = stage_->ticks() + n;
+    const std::int64_t target = stage_->ticks() + n;
+    const std::int64_t until = Stage::tickTime(target);
     while (stage_->ticks() < target) {
-        if (!step(Stage::tickTime(target))) break;
+        if (!step(until)) {
+            // The rest of the way nothing listens to the ticks.
+            if (until > clock_.t) moveClockTo(until);
+            turns_->skipIdleTicksTo(until);
+            return;
+        }
     }
 }
 
 void HeadlessWorld::settle(std::int64_t maxMs) {
-    std::int64_t limit = now_ + maxMs;
+    std::int64_t limit = clock_.t + maxMs;
     while (stage_->sounds().anyOneShotPlaying()) {
         if (!step(limit)) {
             advanceTo(limit);
@@ -63,6 +72,6 @@ void HeadlessWorld::settle(std::int64_t maxMs) {
     }
 }
 
-void HeadlessWorld::render() { stage_->render(canvas_); }
+void HeadlessWorld::render() { stage_->render(display_.canvas); }
 
 }  // namespace toy

@@ -7,13 +7,16 @@
 
 #include "platform/Canvas.h"
 #include "platform/Stage.h"
+#include "platform/TurnOrder.h"
+#include "platform/World.h"
 #include "platform/headless/FakeHttp.h"
 #include "platform/headless/VirtualMixer.h"
 
 namespace toy {
 
-// The headless world: a virtual clock driving ticks, timers, the virtual
-// mixer's completions and the fake loader, all deterministic.
+// The headless world: a virtual clock that jumps from one due turn to the
+// next, the virtual mixer's completions and the fake loader, all
+// deterministic. Input goes to the stage directly, between turns.
 class HeadlessWorld {
 public:
     struct Options {
@@ -22,6 +25,10 @@ public:
         TraceSink* sink = nullptr;  // null: events are dropped
         BannerService* banner = nullptr;
         Settings settings = Settings::defaults();
+        // Draw a frame (on a canvas that discards it) in every turn that
+        // changed something, as a window would; off, frames are drawn only
+        // by render().
+        bool drawTurns = false;
     };
     explicit HeadlessWorld(Options options);
     ~HeadlessWorld();
@@ -29,14 +36,16 @@ public:
     Stage& stage() { return *stage_; }
     VirtualMixer& mixer() { return mixer_; }
     FakeHttp& http() { return http_; }
-    std::int64_t now() const { return now_; }
+    TurnOrder& turns() { return *turns_; }
+    std::int64_t now() const { return clock_.t; }
 
-    // Time of the next event of any kind (tick, timer, sound end, network).
-    std::int64_t nextEventTime() const;
-    // Handles everything due at the next event time, if it is <= limit.
+    // Time of the next turn (a tick something listens to, a timer, a sound
+    // end, the network), never before now; nullopt when nothing is pending.
+    std::optional<std::int64_t> nextEventTime() const;
+    // Runs the next turn, if it is due at or before limit.
     bool step(std::int64_t limit);
     void advanceTo(std::int64_t t);
-    void advance(std::int64_t ms) { advanceTo(now_ + ms); }
+    void advance(std::int64_t ms) { advanceTo(now() + ms); }
     void ticks(int n);
     // Until no one-shot sound plays (loops may go on), at most maxMs.
     void settle(std::int64_t maxMs);
@@ -44,14 +53,25 @@ public:
     void render();
 
 private:
-    void handleAt(std::int64_t t);
+    struct VirtualClock : WorldClock {
+        std::int64_t t = 0;
+        std::int64_t now() const override { return t; }
+    };
+    struct DiscardingDisplay : WorldDisplay {
+        NullCanvas canvas;
+        bool wantsFrame() const override { return false; }
+        bool present(Stage& stage) override;
+    };
+    void moveClockTo(std::int64_t t);
+
     NullTraceSink nullSink_;
     NoBanner noBanner_;
-    std::int64_t now_ = 0;
+    VirtualClock clock_;
     VirtualMixer mixer_;
     FakeHttp http_;
+    DiscardingDisplay display_;
     std::unique_ptr<Stage> stage_;
-    NullCanvas canvas_;
+    std::unique_ptr<TurnOrder> turns_;
 };
 
 }  // namespace toy

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Sound.h"
+#include "platform/World.h"
 
 namespace toy {
 
@@ -15,7 +16,7 @@ std::optional<int> wavDurationMs(const std::string& path, std::string& error);
 
 // The headless audio backend: channels last as long as their asset (or a
 // fixed time for every sound), on the virtual clock.
-class VirtualMixer : public AudioBackend {
+class VirtualMixer : public WorldAudio {
 public:
     VirtualMixer(std::string assetDir, std::optional<int> fixedMs, std::function<std::int64_t()> now)
         : dir_(std::move(assetDir)), fixedMs_(fixedMs), now_(std::move(now)) {}
@@ -25,9 +26,9 @@ public:
     void stop(ChannelId id) override { ends_.erase(id); }
     void stopAll() override { ends_.clear(); }
 
-    std::optional<std::int64_t> nextEnd() const;
+    std::optional<std::int64_t> nextEnd() const override;
     // Channels that have ended by `t`, earliest first, start order on ties.
-    std::optional<ChannelId> popEnded(std::int64_t t);
+    std::optional<ChannelId> popEnded(std::int64_t t) override;
     std::size_t running() const { return ends_.size(); }
 
     // Tests may give assets without files.

@@ -8,20 +8,19 @@
 #include <string>
 
 #include "platform/Sound.h"
+#include "platform/World.h"
 
 namespace toy {
 
 // The app's audio backend, as the event loop sees it: completions come back
 // either through the SDL event queue (a real mixer) or on the wall clock
 // (the silent stand-in, and plays the mixer could not start).
-class AppAudio : public AudioBackend {
+class AppAudio : public WorldAudio {
 public:
-    // The toy channel an SDL event reports as ended by itself, or nullopt
-    // (not an audio event, or one about a channel since stopped or reused).
-    virtual std::optional<ChannelId> onEvent(const SDL_Event&) { return std::nullopt; }
-    // One channel that has ended by time t, earliest first.
-    virtual std::optional<ChannelId> popEnded(std::int64_t) { return std::nullopt; }
-    virtual std::optional<std::int64_t> nextEnd() const { return std::nullopt; }
+    // Takes an SDL event that reports a channel's end (true); the channel then
+    // comes out of popEnded, unless it is stopped first. False for any other
+    // event.
+    virtual bool onEvent(const SDL_Event&) { return false; }
 };
 
 // The SDL_mixer backend when an audio device opens, otherwise a silent one

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/sdl/AppHttp.h"
+#include "platform/World.h"
 
 namespace toy {
 
@@ -25,7 +25,7 @@ private:
 // event thread, so a slow or dead network never holds up the toy. Only http
 // and https are fetched, redirects are not followed (any HTTP answer counts
 // as completion), no proxy is used and every transfer ends within the limits.
-class CurlHttp : public AppHttpLoader {
+class CurlHttp : public WorldHttp {
 public:
     struct Limits {
         // Under the probe's 5 s listening window, so that even a server that

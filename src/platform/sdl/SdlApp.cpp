@@ -1,18 +1,10 @@
 #include "platform/sdl/SdlApp.h"
 
-#include <time.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
-#include "ToyClips.h"
-#include "platform/sdl/LoopTiming.h"
-#include "platform/sdl/NoNetwork.h"
+#include "platform/NoNetwork.h"
 
 namespace toy {
 
@@ -20,7 +12,6 @@ namespace {
 
 // A quiet toy still looks at the clock this often.
 constexpr int kLongestSleepMs = 250;
-constexpr int kBenchTapEveryMs = 500;
 
 void setHint(const char* name, const char* value) {
     if (!SDL_SetHint(name, value))
@@ -53,6 +44,7 @@ SdlApp::SdlApp(AppOptions options) : options_(std::move(options)), http_(std::ma
 
 SdlApp::~SdlApp() {
     // The toy first, while sound, drawing and the network it uses still exist.
+    turns_.reset();
     stage_.reset();
     http_.reset();
     audio_.reset();
@@ -62,12 +54,12 @@ SdlApp::~SdlApp() {
     if (sdl_) SDL_Quit();
 }
 
-void SdlApp::setHttpLoader(std::unique_ptr<AppHttpLoader> loader) {
+void SdlApp::setHttpLoader(std::unique_ptr<WorldHttp> loader) {
     // The stage holds on to the loader it was started with.
     if (loader && !stage_) http_ = std::move(loader);
 }
 
-std::int64_t SdlApp::clock() const { return static_cast<std::int64_t>(SDL_GetTicks64() - startTicks_); }
+std::int64_t SdlApp::now() const { return static_cast<std::int64_t>(SDL_GetTicks64() - startTicks_); }
 
 bool SdlApp::start(std::string& error) {
     // A touch is one pointer: no mouse events made from touches, no touches
@@ -103,11 +95,17 @@ bool SdlApp::start(std::string& error) {
     canvas_ = std::make_unique<SdlCanvas>(renderer_);
     updateLetterbox();
 
-    audio_ = openAppAudio(options_.assetDir, [this] { return clock(); });
+    audio_ = openAppAudio(options_.assetDir, [this] { return now(); });
     stage_ = std::make_unique<Stage>(StageServices{*audio_, sink_, *http_, banner_, Settings::defaults()});
-    stage_->setNow(clock());
+    turns_ = std::make_unique<TurnOrder>(*stage_, WorldParts{*this, *audio_, *http_, this, this});
+    turns_->setObserver(options_.observer);
+    stage_->setNow(now());
+    if (!options_.start) {
+        error = "there is no toy to start";
+        return false;
+    }
     try {
-        startToy(*stage_);
+        options_.start(*stage_);
     } catch (const std::exception& e) {
         error = std::string("the toy did not start: ") + e.what();
         return false;
@@ -205,39 +203,13 @@ void SdlApp::handle(const SDL_Event& e) {
         break;
     }
     default:
-        if (auto id = audio_->onEvent(e)) stage_->sounds().completed(*id);
+        audio_->onEvent(e);  // a sound's end: delivered with the turn's other ends
         break;
     }
 }
 
-void SdlApp::runTicks(std::int64_t now) {
-    const std::int64_t due = lastTickDue(now);
-    while (stage_->ticks() < due) {
-        // Ticks nothing would notice are skipped, keeping the grid.
-        if (stage_->wantsTicks()) {
-            stage_->tick();
-        } else {
-            stage_->skipTicksTo(due);
-        }
-    }
-}
-
-void SdlApp::benchTap(std::int64_t now) {
-    if (!options_.benchEnterBelt || inBelt_) return;
-    if (stage_->root().currentFrame() != 1) {
-        inBelt_ = true;
-        if (options_.onMilestone) options_.onMilestone("belt");
-        return;
-    }
-    if (now < nextBenchTap_) return;
-    nextBenchTap_ = now + kBenchTapEveryMs;
-    const Point centre{Stage::kWidth / 2, Stage::kHeight / 2};
-    stage_->pointerDown(centre);
-    stage_->pointerUp(centre);
-}
-
-void SdlApp::render() {
-    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) return;  // drawn again when restored
+bool SdlApp::present(Stage& stage) {
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) return false;  // drawn again when restored
     redraw_ = false;
     bool ok = SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255) == 0;
     ok = SDL_RenderClear(renderer_) == 0 && ok;
@@ -248,30 +220,14 @@ void SdlApp::render() {
                   static_cast<int>(std::lround(vp.y + vp.h)) - y0};
     ok = SDL_RenderSetClipRect(renderer_, &clip) == 0 && ok;
     ok = SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND) == 0 && ok;
-    stage_->render(*canvas_);
+    stage.render(*canvas_);
     ok = SDL_RenderSetClipRect(renderer_, nullptr) == 0 && ok;
     if (!ok) std::fprintf(stderr, "toybelt: drawing the frame failed: %s\n", SDL_GetError());
     SDL_RenderPresent(renderer_);
-    if (!presented_) {
-        presented_ = true;
-        if (options_.onMilestone) options_.onMilestone("first-frame");
-    }
+    return true;
 }
 
-int SdlApp::sleepTime() const {
-    const std::int64_t now = clock();
-    Wakeups w;
-    if (stage_->wantsTicks()) w.tick = Stage::tickTime(stage_->ticks() + 1);
-    w.timer = stage_->nextTimerDue();
-    w.sound = audio_->nextEnd();
-    if (auto within = http_->pollWithinMs()) w.network = now + *within;
-    if (options_.benchEnterBelt && !inBelt_) w.timer = std::min(w.timer.value_or(nextBenchTap_), nextBenchTap_);
-    return sleepMs(now, w, kLongestSleepMs);
-}
-
-void SdlApp::turn() {
-    const std::int64_t now = clock();
-    stage_->setNow(now);
+void SdlApp::deliver(Stage&) {
     if (waited_) {
         SDL_Event e = *waited_;
         waited_.reset();
@@ -279,55 +235,18 @@ void SdlApp::turn() {
     }
     SDL_Event e;
     while (!quit_ && SDL_PollEvent(&e)) handle(e);
-    // The rest in the headless world's order: sound ends one at a time,
-    // the network, timers, then the ticks due on the 30 Hz grid.
-    while (auto id = audio_->popEnded(now)) stage_->sounds().completed(*id);
-    stage_->guarded([&] { http_->poll(); });
-    stage_->runDueTimers();
-    runTicks(now);
-    benchTap(now);
-    if (redraw_ || stage_->dirty()) render();
 }
 
 int SdlApp::run() {
-    while (!quit_) {
-        // The stage guards every handler; this is for anything that slips by,
-        // so one bad event never ends the toy.
-        try {
-            turn();
-        } catch (const std::exception& e) {
-            stage_->trace(std::string("Uncaught error in the event loop: ") + e.what());
-        }
-        if (quit_ || (options_.benchFirstFrame && presented_)) break;
-        const int ms = sleepTime();
+    for (;;) {
+        turns_->run();
+        if (quit_ || (options_.observer && options_.observer->finished())) break;
+        const int ms = turns_->sleepMs(kLongestSleepMs);
         if (ms <= 0) continue;
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, ms) == 1) waited_ = e;
     }
     return 0;
-}
-
-std::optional<double> processAgeMs() {
-    std::ifstream in("/proc/self/stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    // Fields after the command name, which is in parentheses and may hold spaces.
-    auto close = stat.rfind(')');
-    if (close == std::string::npos) return std::nullopt;
-    std::istringstream rest(stat.substr(close + 2));
-    std::string field;
-    // starttime is field 22 of the line; the rest starts at field 3.
-    for (int i = 3; i <= 22; ++i)
-        if (!(rest >> field)) return std::nullopt;
-    long hz = sysconf(_SC_CLK_TCK);
-    timespec boot{};
-    if (hz <= 0 || clock_gettime(CLOCK_BOOTTIME, &boot) != 0) return std::nullopt;
-    double startMs = 0;
-    try {
-        startMs = std::stod(field) * 1000.0 / hz;
-    } catch (...) {
-        return std::nullopt;
-    }
-    return boot.tv_sec * 1000.0 + boot.tv_nsec / 1e6 - startMs;
 }
 
 }  // namespace toy

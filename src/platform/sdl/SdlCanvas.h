@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/Canvas.h"
-#include "platform/sdl/Letterbox.h"
+#include "platform/Letterbox.h"
 
 namespace toy {
 

@@ -176,6 +176,7 @@ void SdlMixer::endSilently(ChannelId id, std::int64_t afterMs) {
 
 void SdlMixer::stop(ChannelId id) {
     silentEnds_.erase(id);
+    std::erase(reported_, id);
     if (auto channel = book_.stop(id)) {
         // Halting reports the channel as finished too; the book drops that.
         Mix_HaltChannel(*channel);
@@ -185,20 +186,21 @@ void SdlMixer::stop(ChannelId id) {
 
 void SdlMixer::stopAll() {
     silentEnds_.clear();
+    reported_.clear();
     book_.stopAll();
     Mix_HaltChannel(-1);
     for (auto& p : plays_) p = Play{};
 }
 
-std::optional<ChannelId> SdlMixer::onEvent(const SDL_Event& e) {
-    if (e.type != eventType_) return std::nullopt;
+bool SdlMixer::onEvent(const SDL_Event& e) {
+    if (e.type != eventType_) return false;
     if (unsigned lost = lostReports_.exchange(0, std::memory_order_relaxed)) {
         std::fprintf(stderr, "toybelt: %u sound end reports were lost (event queue full)\n", lost);
     }
     const int channel = e.user.code;
     const auto gen = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(e.user.data1));
     auto id = book_.finished(channel, gen);
-    if (!id) return std::nullopt;
+    if (!id) return true;
     Play& play = plays_[channel];
     if (play.head && play.fullAfterHead) {
         // The part-way head is done; the full passes follow on the same channel.
@@ -206,19 +208,25 @@ std::optional<ChannelId> SdlMixer::onEvent(const SDL_Event& e) {
         const int loops = play.fullLoops;
         play.head.reset();
         play.fullAfterHead = false;
-        if (launchOn(channel, *id, full, loops)) return std::nullopt;
+        if (launchOn(channel, *id, full, loops)) return true;
         plays_[channel] = Play{};
         if (loops >= 0) {
             const std::int64_t passMs = static_cast<std::int64_t>(full->alen / frameBytes_) * 1000 / rate_;
             endSilently(*id, passMs * (1 + loops));
         }
-        return std::nullopt;
+        return true;
     }
     play = Play{};
-    return id;
+    reported_.push_back(*id);
+    return true;
 }
 
 std::optional<ChannelId> SdlMixer::popEnded(std::int64_t t) {
+    if (!reported_.empty()) {
+        const ChannelId id = reported_.front();
+        reported_.pop_front();
+        return id;
+    }
     std::optional<ChannelId> best;
     std::int64_t bestT = 0;
     for (auto& [id, end] : silentEnds_) {

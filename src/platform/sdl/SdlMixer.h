@@ -2,6 +2,7 @@
 #include <SDL_mixer.h>
 
 #include <atomic>
+#include <deque>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -40,7 +41,7 @@ public:
     void stop(ChannelId id) override;
     void stopAll() override;
 
-    std::optional<ChannelId> onEvent(const SDL_Event& e) override;
+    bool onEvent(const SDL_Event& e) override;
     std::optional<ChannelId> popEnded(std::int64_t t) override;
     std::optional<std::int64_t> nextEnd() const override;
 
@@ -87,6 +88,7 @@ private:
     ChannelBook book_;
     std::vector<Play> plays_;  // by mixer channel
     std::map<ChannelId, std::int64_t> silentEnds_;
+    std::deque<ChannelId> reported_;  // ends the device reported, in report order
 };
 
 // The stand-in when no device opens: channels last as long as their WAV file

@@ -3,14 +3,14 @@
 #include <string>
 #include <utility>
 
-#include "platform/sdl/AppHttp.h"
+#include "platform/World.h"
 
 namespace toy {
 
 // Stand-in loader for a build without a network stack: every request fails
 // with an input/output error, on the loop's next turn rather than inside
 // load(), the way a real transfer would.
-class NoNetwork : public AppHttpLoader {
+class NoNetwork : public WorldHttp {
 public:
     void load(const std::string& url, Done done) override { pending_ = Pending{url, std::move(done)}; }
     void cancel() override { pending_.reset(); }
