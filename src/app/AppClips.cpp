@@ -10,7 +10,7 @@ namespace toy {
 void registerAppClips(Stage& stage) {
     stage.registerClass(Root::kClassName, [] { return std::make_shared<Root>(); });
     stage.registerClass("playButton", [] { return std::make_shared<Splash>(); });
-    stage.registerClass("symClick", [] { return std::make_shared<SymClick>(); });
+    stage.registerClass("symClick", [] { return std::make_shared<TapRipple>(); });
     stage.registerClass(NetworkIndicator::kClassName, [] { return std::make_shared<NetworkIndicator>(); });
 }
 

@@ -47,14 +47,14 @@ void Splash::draw(Canvas& c) {
     }
 }
 
-void SymClick::build() {
+void TapRipple::build() {
     setTotalFrames(12);
     setMouseEnabled(false);
     setMouseChildren(false);
     play();
 }
 
-void SymClick::draw(Canvas& c) {
+void TapRipple::draw(Canvas& c) {
     double t = std::min(1.0, currentFrame() / 12.0);
     double r = 12 + 40 * t;
     c.strokeCircle({0, 0}, r, 5 * (1 - t) + 1, Color::hex(0xffffff).withAlpha(1 - t));

@@ -14,8 +14,8 @@ protected:
     void build() override;
 };
 
-// The tap ripple: an expanding ring that animates by itself.
-class SymClick : public Clip {
+// The tap ripple `symClick`: an expanding ring that animates by itself.
+class TapRipple : public Clip {
 public:
     void draw(Canvas& c) override;
 

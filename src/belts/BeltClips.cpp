@@ -1,14 +1,14 @@
 #include "belts/BeltClips.h"
 
-#include "belts/AreaNovaDriver.h"
-#include "belts/AreaZentoDriver.h"
+#include "belts/MainBelt.h"
+#include "belts/SecondBelt.h"
 #include "platform/Stage.h"
 
 namespace toy {
 
 void registerBeltClips(Stage& stage) {
-    stage.registerClass("areaZentoDriver", [] { return std::make_shared<AreaZentoDriver>(); });
-    stage.registerClass("areaNovaDriver", [] { return std::make_shared<AreaNovaDriver>(); });
+    stage.registerClass("areaZentoDriver", [] { return std::make_shared<MainBelt>(); });
+    stage.registerClass("areaNovaDriver", [] { return std::make_shared<SecondBelt>(); });
 }
 
 }  // namespace toy

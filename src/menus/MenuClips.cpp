@@ -1,23 +1,23 @@
 #include "menus/MenuClips.h"
 
 #include "app/BestMatchButton.h"
-#include "menus/AreaBuckle.h"
-#include "menus/AreaMenuList.h"
-#include "menus/AreaMenuOther.h"
-#include "menus/AreaNoti.h"
-#include "menus/MenuItemUpdate.h"
+#include "menus/BottlePicker.h"
+#include "menus/EquipmentMenu.h"
+#include "menus/HelpPanel.h"
 #include "menus/PanelButton.h"
+#include "menus/PickerPanel.h"
 #include "menus/SlotMenu.h"
+#include "menus/UnitMenuItem.h"
 #include "platform/Stage.h"
 
 namespace toy {
 
 void registerMenuClips(Stage& stage) {
-    stage.registerClass(AreaMenuList::kClassName, [] { return std::make_shared<AreaMenuList>(); });
-    stage.registerClass(AreaBuckle::kClassName, [] { return std::make_shared<AreaBuckle>(); });
-    stage.registerClass(AreaMenuOther::kClassName, [] { return std::make_shared<AreaMenuOther>(); });
-    stage.registerClass(AreaNoti::kClassName, [] { return std::make_shared<AreaNoti>(); });
-    stage.registerClass(MenuItemUpdate::kClassName, [] { return std::make_shared<MenuItemUpdate>(); });
+    stage.registerClass(PickerPanel::kClassName, [] { return std::make_shared<PickerPanel>(); });
+    stage.registerClass(BottlePicker::kClassName, [] { return std::make_shared<BottlePicker>(); });
+    stage.registerClass(EquipmentMenu::kClassName, [] { return std::make_shared<EquipmentMenu>(); });
+    stage.registerClass(HelpPanel::kClassName, [] { return std::make_shared<HelpPanel>(); });
+    stage.registerClass(UnitMenuItem::kClassName, [] { return std::make_shared<UnitMenuItem>(); });
     for (const auto& kind : slotMenuKinds())
         stage.registerClass(std::string(kind.className), [&kind] { return std::make_shared<SlotMenu>(kind); });
     for (const auto& kind : panelButtonKinds())

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "menus/AreaBuckle.h"
+#include "menus/BottlePicker.h"
 #include "bottles/BottleArt.h"
 #include "menus/MenuArt.h"
 #include "menus/PickerLook.h"
@@ -28,12 +28,12 @@ void PickerItem::addItem(const std::string& id) {
     id_ = id;
     if (clickHandler_) off(clickHandler_);
     clickHandler_ = on(PointerType::Click, [this](const PointerEvent&) {
-        if (auto* picker = dynamic_cast<AreaBuckle*>(parent())) picker->selectItem(id_);
+        if (auto* picker = dynamic_cast<BottlePicker*>(parent())) picker->selectItem(id_);
     });
 }
 
 bool PickerItem::refused() const {
-    auto* picker = dynamic_cast<const AreaBuckle*>(parent());
+    auto* picker = dynamic_cast<const BottlePicker*>(parent());
     return picker && picker->summoning() && isSuperId(id_);
 }
 

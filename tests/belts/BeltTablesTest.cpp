@@ -6,8 +6,8 @@
 #include <fstream>
 #include <set>
 
-#include "belts/AreaNovaDriver.h"
-#include "belts/AreaZentoDriver.h"
+#include "belts/MainBelt.h"
+#include "belts/SecondBelt.h"
 
 namespace toy {
 namespace {
@@ -25,8 +25,8 @@ std::set<std::string> assetNames() {
 TEST(BeltTables, EverySoundTheBeltsLookUpIsAnAsset) {
     const auto assets = assetNames();
     ASSERT_FALSE(assets.empty());
-    AreaZentoDriver zento;
-    AreaNovaDriver nova;
+    MainBelt zento;
+    SecondBelt nova;
     for (const BeltDriver* belt : {static_cast<const BeltDriver*>(&zento), static_cast<const BeltDriver*>(&nova)}) {
         for (const auto& name : belt->soundNames())
             EXPECT_TRUE(assets.count(name)) << belt->table().className << " names " << name;
@@ -34,8 +34,8 @@ TEST(BeltTables, EverySoundTheBeltsLookUpIsAnAsset) {
 }
 
 TEST(BeltTables, EachBeltLooksUpItsOwnVoiceAndNotTheOthers) {
-    AreaZentoDriver zento;
-    AreaNovaDriver nova;
+    MainBelt zento;
+    SecondBelt nova;
     auto has = [](const BeltDriver& b, const std::string& n) {
         auto names = b.soundNames();
         return std::find(names.begin(), names.end(), n) != names.end();

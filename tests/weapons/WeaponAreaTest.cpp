@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "weapons/AreaWeapon.h"
-#include "weapons/ButtonWeapon.h"
+#include "weapons/WeaponArea.h"
+#include "weapons/WeaponButton.h"
 #include "weapons/WeaponPage.h"
 #include "weapons/WeaponWorld.h"
 
@@ -101,7 +101,7 @@ TEST(WeaponLayout, ControlsAreFingerSizedAndInTheirPlaces) {
     const Case cases[] = {
         {"trigger", trigger, 120, kPanel},
         {"put away", kPutAway, 64, kPanel},
-        {"weapon button", ButtonWeapon::kTile, 64, {128, 8, 100, 80}},
+        {"weapon button", WeaponButton::kTile, 64, {128, 8, 100, 80}},
     };
     for (const auto& c : cases) {
         EXPECT_GE(std::min(c.control.w, c.control.h), c.minSide) << c.what;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "weapons/ButtonWeapon.h"
+#include "weapons/WeaponButton.h"
 #include "weapons/WeaponPage.h"
 #include "weapons/WeaponWorld.h"
 

@@ -1,4 +1,4 @@
-#include "menus/AreaMenuOther.h"
+#include "menus/EquipmentMenu.h"
 
 #include <array>
 
@@ -45,7 +45,7 @@ constexpr std::array<std::string_view, 4> kTitles = {"", "", "Trigger units", "B
 
 }  // namespace
 
-void AreaMenuOther::build() {
+void EquipmentMenu::build() {
     setTotalFrames(kWeaponFrame);
     addLabel(1, "none");
     addLabel(2, "unit");
@@ -76,17 +76,17 @@ void AreaMenuOther::build() {
     for (int f = 2; f <= kWeaponFrame; ++f) addFrameScript(f, [this] { setHitRect({0, 0, 1280, 720}); });
 }
 
-void AreaMenuOther::makeSounds() {
+void EquipmentMenu::makeSounds() {
     Root& root = Root::of(*this);
     for (auto name : unitAnnouncementSounds()) sounds_[std::string(name)] = root.commonSound(std::string(name));
 }
 
-SoundPtr AreaMenuOther::sound(std::string_view name) const {
+SoundPtr EquipmentMenu::sound(std::string_view name) const {
     auto it = sounds_.find(name);
     return it == sounds_.end() ? nullptr : it->second;
 }
 
-void AreaMenuOther::displayUnitHiden(const std::string& unit) {
+void EquipmentMenu::displayUnitHiden(const std::string& unit) {
     Root& root = Root::of(*this);
     sendRootChild(root, "menuItemUpdate", "remove");
     stage().sounds().stopAll();
@@ -95,7 +95,7 @@ void AreaMenuOther::displayUnitHiden(const std::string& unit) {
     gotoAndStop("none");
 }
 
-void AreaMenuOther::attachUnit(const std::string& unit) {
+void EquipmentMenu::attachUnit(const std::string& unit) {
     Root& root = Root::of(*this);
     displayUnitHiden(unit);
     // The pair and the profile of this moment decide the tail, however the
@@ -119,7 +119,7 @@ void AreaMenuOther::attachUnit(const std::string& unit) {
         .start(*this);
 }
 
-void AreaMenuOther::superTail(const UnitTail& tail, const SuperProfile& profile) {
+void EquipmentMenu::superTail(const UnitTail& tail, const SuperProfile& profile) {
     SoundSteps()
         .play(profile.onlyNameSound)
         .play(sound(tail.closing))
@@ -130,7 +130,7 @@ void AreaMenuOther::superTail(const UnitTail& tail, const SuperProfile& profile)
 
 // The names are the slots' at the end of the opening; the loop sound is
 // played once after a name, and looped only after the pair's call.
-void AreaMenuOther::pairTail(const UnitTail& tail, const MatchResult& match) {
+void EquipmentMenu::pairTail(const UnitTail& tail, const MatchResult& match) {
     const ToyState& state = Root::of(*this).toyState;
     const SoundPtr leftName = state.itemLeft.onlyNameSound;
     const SoundPtr rightName = state.itemRight.onlyNameSound;
@@ -149,7 +149,7 @@ void AreaMenuOther::pairTail(const UnitTail& tail, const MatchResult& match) {
     steps.start(*this);
 }
 
-void AreaMenuOther::selectTransformBelt(const std::string& belt) {
+void EquipmentMenu::selectTransformBelt(const std::string& belt) {
     Root& root = Root::of(*this);
     stage().sounds().stopAll();
     root.clearMemberData();
@@ -165,12 +165,12 @@ void AreaMenuOther::selectTransformBelt(const std::string& belt) {
     gotoAndStop("none");
 }
 
-void AreaMenuOther::commonSummonWeapon(const std::string& label) {
+void EquipmentMenu::commonSummonWeapon(const std::string& label) {
     Root& root = Root::of(*this);
     screenStep(*this, [&] { root.at("areaWeapon").gotoAndStop(label); });
 }
 
-void AreaMenuOther::draw(Canvas& c) {
+void EquipmentMenu::draw(Canvas& c) {
     const int f = currentFrame();
     if (f < 2) return;
     using namespace menu_art;

@@ -3,9 +3,9 @@
 
 namespace toy {
 
-// The notice panel: "none" (hidden, nothing to hit) or "active", where it
+// The help panel `areaNoti`: "none" (hidden, nothing to hit) or "active", where it
 // tells a new player how to play, with its close button `buttonClose`.
-class AreaNoti : public Clip {
+class HelpPanel : public Clip {
 public:
     static constexpr const char* kClassName = "areaNoti";
     void draw(Canvas& c) override;

@@ -5,7 +5,7 @@ namespace toy {
 
 // The weapon area `areaWeapon`: rests empty on "none"; on a mode's label it
 // shows that mode's clip over the belt with a backdrop and a put-away control.
-class AreaWeapon : public Clip {
+class WeaponArea : public Clip {
 public:
     static constexpr const char* kClassName = "areaWeapon";
     // Back to "none": the shown mode is discarded.

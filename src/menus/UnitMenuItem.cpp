@@ -1,4 +1,4 @@
-#include "menus/MenuItemUpdate.h"
+#include "menus/UnitMenuItem.h"
 
 #include "app/Root.h"
 #include "menus/MenuButton.h"
@@ -7,7 +7,7 @@
 
 namespace toy {
 
-void MenuItemUpdate::build() {
+void UnitMenuItem::build() {
     addLabel(1, "none");
     addLabel(2, "remove");
     Root& root = Root::of(*this);
@@ -26,7 +26,7 @@ void MenuItemUpdate::build() {
     });
 }
 
-void MenuItemUpdate::clearLumwickKey() {
+void UnitMenuItem::clearLumwickKey() {
     Root& root = Root::of(*this);
     stage().sounds().stopAll();
     play(root.toyState.unitName == "itemzento_novatrigger" ? novatriggerOutSound : surgeOutSound);

@@ -1,4 +1,4 @@
-#include "weapons/AreaWeapon.h"
+#include "weapons/WeaponArea.h"
 
 #include <string>
 
@@ -10,7 +10,7 @@
 
 namespace toy {
 
-void AreaWeapon::build() {
+void WeaponArea::build() {
     using namespace weaponLayout;
     addLabel(1, "none");
     addFrameScript(1, [this] { clearHitShape(); });
@@ -32,9 +32,9 @@ void AreaWeapon::build() {
     });
 }
 
-void AreaWeapon::putAway() { gotoAndStop("none"); }
+void WeaponArea::putAway() { gotoAndStop("none"); }
 
-void AreaWeapon::draw(Canvas& c) {
+void WeaponArea::draw(Canvas& c) {
     using namespace weaponLayout;
     if (!isShown()) return;
     const WeaponModeData* m = findWeaponMode(currentLabel());

@@ -5,7 +5,7 @@ namespace toy {
 
 // The weapon button `buttonWeapon` in the top bar: its `activeButton` opens
 // the weapon page of `areaMenuOther`.
-class ButtonWeapon : public Clip {
+class WeaponButton : public Clip {
 public:
     static constexpr const char* kClassName = "buttonWeapon";
     static constexpr Rect kTile{128, 8, 100, 80};

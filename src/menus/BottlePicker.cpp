@@ -1,15 +1,15 @@
-#include "menus/AreaBuckle.h"
+#include "menus/BottlePicker.h"
 
 #include <algorithm>
 
 #include "app/MenuApi.h"
 #include "app/Root.h"
-#include "menus/AreaMenuList.h"
 #include "menus/CategoryButton.h"
 #include "menus/ErrorButton.h"
 #include "menus/MenuArt.h"
 #include "menus/PickerItem.h"
 #include "menus/PickerPages.h"
+#include "menus/PickerPanel.h"
 #include "menus/ScreenParts.h"
 #include "platform/Canvas.h"
 #include "platform/Stage.h"
@@ -34,7 +34,7 @@ Rect itemCell(std::size_t index, std::size_t count) {
 
 }  // namespace
 
-void AreaBuckle::build() {
+void BottlePicker::build() {
     const auto pages = pickerPages();
     setTotalFrames(static_cast<int>(pages.size()));
     for (std::size_t i = 0; i < pages.size(); ++i) {
@@ -64,7 +64,7 @@ void AreaBuckle::build() {
     for (int f = 1; f <= totalFrames(); ++f) addFrameScript(f, [this, f] { wirePage(f); });
 }
 
-void AreaBuckle::created() {
+void BottlePicker::created() {
     created_ = true;
     autoOpenSelectButton();
     for (const auto& page : pickerPages()) {
@@ -77,7 +77,7 @@ void AreaBuckle::created() {
     }
 }
 
-void AreaBuckle::wirePage(int frame) {
+void BottlePicker::wirePage(int frame) {
     if (currentFrame() != frame) return;  // the set-up moved on to another page
     const PickerPage& page = pickerPages()[static_cast<std::size_t>(frame - 1)];
     for (auto id : page.ids) {
@@ -86,12 +86,12 @@ void AreaBuckle::wirePage(int frame) {
     }
 }
 
-void AreaBuckle::removeActiveButton() {
+void BottlePicker::removeActiveButton() {
     for (const auto& page : pickerPages())
         if (auto b = child(categoryButtonName(page.category))) b->gotoAndStop("none");
 }
 
-void AreaBuckle::autoOpenSelectButton() {
+void BottlePicker::autoOpenSelectButton() {
     Root& root = Root::of(*this);
     ToyState& state = root.toyState;
     removeActiveButton();
@@ -105,21 +105,21 @@ void AreaBuckle::autoOpenSelectButton() {
     gotoAndStop(category);
 }
 
-void AreaBuckle::commonMenuSelected(Clip& button, std::string_view category) {
+void BottlePicker::commonMenuSelected(Clip& button, std::string_view category) {
     removeActiveButton();
     button.gotoAndStop("active");
     Root::of(*this).toyState.selectMenu = std::string(category);
     gotoAndStop(category);
 }
 
-AreaMenuList* AreaBuckle::parentMenu() const { return dynamic_cast<AreaMenuList*>(parent()); }
+PickerPanel* BottlePicker::parentMenu() const { return dynamic_cast<PickerPanel*>(parent()); }
 
-bool AreaBuckle::summoning() const {
+bool BottlePicker::summoning() const {
     auto* menu = parentMenu();
     return menu && menu->isOtherMenu == kSummonMode;
 }
 
-void AreaBuckle::selectItem(const std::string& id) {
+void BottlePicker::selectItem(const std::string& id) {
     Root& root = Root::of(*this);
     if (summoning()) {
         if (isSuperId(id)) {
@@ -164,14 +164,14 @@ void AreaBuckle::selectItem(const std::string& id) {
     closeMenu();
 }
 
-void AreaBuckle::closeMenu() {
+void BottlePicker::closeMenu() {
     if (auto* menu = parentMenu()) {
         menu->isOtherMenu = "";
         menu->gotoAndStop("none");  // discards this picker
     }
 }
 
-void AreaBuckle::draw(Canvas& c) {
+void BottlePicker::draw(Canvas& c) {
     using namespace menu_art;
     const Root& root = Root::of(*this);
     const PickerPage& page = pickerPages()[static_cast<std::size_t>(std::max(1, currentFrame()) - 1)];

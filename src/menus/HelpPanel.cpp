@@ -1,4 +1,4 @@
-#include "menus/AreaNoti.h"
+#include "menus/HelpPanel.h"
 
 #include <array>
 
@@ -30,7 +30,7 @@ constexpr const char* kLeverLine = "Hold the lever, then let go: transform!";
 
 }  // namespace
 
-void AreaNoti::build() {
+void HelpPanel::build() {
     addLabel(1, "none");
     addLabel(2, "active");
     addTimelineChild(2, 2, "buttonClose", [this] {
@@ -42,7 +42,7 @@ void AreaNoti::build() {
     addFrameScript(2, [this] { setHitRect({0, 0, 1280, 720}); });
 }
 
-void AreaNoti::draw(Canvas& c) {
+void HelpPanel::draw(Canvas& c) {
     if (currentLabel() != "active") return;
     using namespace menu_art;
     backdrop(c);

@@ -1,17 +1,17 @@
-#include "menus/AreaMenuList.h"
+#include "menus/PickerPanel.h"
 
-#include "menus/AreaBuckle.h"
+#include "menus/BottlePicker.h"
 #include "menus/MenuButton.h"
 #include "platform/Stage.h"
 
 namespace toy {
 
-void AreaMenuList::build() {
+void PickerPanel::build() {
     addLabel(1, "none");
     addLabel(2, "active");
     addTimelineChild(2, 2, "areaBuckle", [this] {
-        auto picker = std::make_shared<AreaBuckle>();
-        stage().adopt(*picker, AreaBuckle::kClassName);
+        auto picker = std::make_shared<BottlePicker>();
+        stage().adopt(*picker, BottlePicker::kClassName);
         return picker;
     });
     addTimelineChild(2, 2, "closeAreaBuckle", [this] {
@@ -30,7 +30,7 @@ void AreaMenuList::build() {
     addFrameScript(2, [this] { setHitRect({0, 0, 1280, 720}); });
 }
 
-void AreaMenuList::draw(Canvas& c) {
+void PickerPanel::draw(Canvas& c) {
     if (currentLabel() != "active") return;
     menu_art::backdrop(c);
     menu_art::panel(c, kPanel, "", isOtherMenu.empty() ? menu_art::kGold : Color::hex(0xe85d04));

@@ -6,13 +6,13 @@
 
 namespace toy {
 
-class AreaMenuList;
+class PickerPanel;
 
-// The bottle picker inside the bottle-list container: eight category pages
+// The bottle picker `areaBuckle` inside the bottle-list container: eight category pages
 // (frames 1 to 8, labelled by category), their tabs, one item per bottle on
 // the pages that carry bottles, and the refusal sign `errorButton`. It is made
 // afresh each time the container opens and reopens on the remembered page.
-class AreaBuckle : public Clip {
+class BottlePicker : public Clip {
 public:
     static constexpr const char* kClassName = "areaBuckle";
 
@@ -27,7 +27,7 @@ public:
     void selectItem(const std::string& id);
 
     // The container, once the picker stands in it.
-    AreaMenuList* parentMenu() const;
+    PickerPanel* parentMenu() const;
     // The container asks for a bottle to summon into the dragonmagma bottle.
     bool summoning() const;
 

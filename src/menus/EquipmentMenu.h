@@ -12,12 +12,12 @@ namespace toy {
 
 struct UnitTail;
 
-// The unit, belt and weapon menu: "none" (closed), "unit" (attach a trigger
+// The unit, belt and weapon menu `areaMenuOther`: "none" (closed), "unit" (attach a trigger
 // unit), "transformbelt" (switch belts) and frame 4, the weapon page. The
 // weapon page's items belong to the weapon: frame 4 carries a child
 // `weaponPage` of the class "areaMenuOtherWeaponPage" when that class is
 // registered; that page then brings its own items and close button.
-class AreaMenuOther : public Clip {
+class EquipmentMenu : public Clip {
 public:
     static constexpr const char* kClassName = "areaMenuOther";
     static constexpr const char* kWeaponPageClass = "areaMenuOtherWeaponPage";

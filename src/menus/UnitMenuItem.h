@@ -4,10 +4,10 @@
 
 namespace toy {
 
-// The unit menu item beside the belt's unit socket: "none" offers
+// The unit menu item `menuItemUpdate` beside the belt's unit socket: "none" offers
 // `activeButton` (open the unit page), "remove" offers `removeButton` (eject
 // the attached unit).
-class MenuItemUpdate : public Clip {
+class UnitMenuItem : public Clip {
 public:
     static constexpr const char* kClassName = "menuItemUpdate";
     static constexpr Rect kButton{1050, 632, 208, 72};

@@ -1,4 +1,4 @@
-#include "weapons/ButtonWeapon.h"
+#include "weapons/WeaponButton.h"
 
 #include <algorithm>
 
@@ -10,7 +10,7 @@
 
 namespace toy {
 
-void ButtonWeapon::build() {
+void WeaponButton::build() {
     auto face = stage().make<TouchArea>(kTile);
     face->setName("activeButton");
     face->on(PointerType::Click, [this](const PointerEvent&) { openWeaponPage(); });
@@ -23,7 +23,7 @@ void ButtonWeapon::build() {
     addChild(face);
 }
 
-void ButtonWeapon::openWeaponPage() {
+void WeaponButton::openWeaponPage() {
     try {
         Clip& menu = Root::of(*this).at("areaMenuOther");
         // A menu without the page would clamp the jump onto another page.
@@ -35,7 +35,7 @@ void ButtonWeapon::openWeaponPage() {
     }
 }
 
-void ButtonWeapon::draw(Canvas& c) {
+void WeaponButton::draw(Canvas& c) {
     // The same raised tile as the other top-bar buttons: picture over one word.
     const Rect r{kTile.x, kTile.y + (pressed_ ? 4 : 0), kTile.w, kTile.h};
     const Color colour = Color::hex(0x8e5cf7);

@@ -4,10 +4,10 @@
 
 namespace toy {
 
-// The bottle-list container: "none" (hidden, nothing to hit) or "active",
+// The bottle-list container `areaMenuList`: "none" (hidden, nothing to hit) or "active",
 // where it dims the screen and shows the picker `areaBuckle` with its close
 // button `closeAreaBuckle`. Every arrival on "none" ends summon mode.
-class AreaMenuList : public Clip, public BottleListApi {
+class PickerPanel : public Clip, public BottleListApi {
 public:
     static constexpr const char* kClassName = "areaMenuList";
     static constexpr Rect kPanel{60, 40, 1160, 640};
