@@ -1,4 +1,5 @@
 # Runs one scenario and compares its trace with the golden file beside it.
+# With -DUPDATE=ON it rewrites that golden file from the trace instead.
 file(STRINGS ${SCENARIO} first LIMIT_COUNT 1)
 set(opts "")
 if(first MATCHES "^# *options: *(.*)$")
@@ -12,7 +13,10 @@ endif()
 string(REGEX REPLACE "\\.scn$" ".trace" golden ${SCENARIO})
 if(EXISTS ${golden})
   file(READ ${golden} want)
-  if(NOT out STREQUAL want)
+  if(NOT out STREQUAL want AND UPDATE)
+    file(WRITE ${golden} "${out}")
+    message("rewrote ${golden}")
+  elseif(NOT out STREQUAL want)
     get_filename_component(name ${SCENARIO} NAME_WE)
     set(got ${CMAKE_CURRENT_BINARY_DIR}/${name}.actual.trace)
     file(WRITE ${got} "${out}")

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Builds the app and the benchmarks, then runs the start-up, memory, tick,
+# Builds the benchmarks, then runs the start-up, memory, tick,
 # tap-latency and soak benchmarks and prints their figures.
 #   tools/soak/run-benchmarks.sh [BUILD_DIR]
 # SDL runs on its dummy video and audio drivers; with DISPLAY set, start-up
@@ -7,11 +7,13 @@
 set -eu
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build-soak}
-cmake -S "$root" -B "$build" -DTOYBELT_APP=ON -DTOYBELT_BENCH=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" >/dev/null
-bench=$build/bench
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+# Quiet unless the build fails.
+{ cmake -S "$root" -B "$build" -DTOYBELT_APP=ON -DTOYBELT_BENCH=ON &&
+  cmake --build "$build" -j"$(nproc)" --target benchmarks; } >"$tmp/build.log" 2>&1 ||
+  { cat "$tmp/build.log" >&2; exit 1; }
+bench=$build/bench
 
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 echo "== start-up"
