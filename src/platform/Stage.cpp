@@ -69,12 +69,11 @@ Clip* Stage::find(const std::string& path) const {
     while (std::getline(ss, seg, '.')) {
         if (seg.empty()) return nullptr;
         if (seg[0] == '#') {
-            std::size_t idx = 0;
-            try {
-                idx = std::stoul(seg.substr(1));
-            } catch (...) {
+            // A child index is plain digits: "#1abc" or "#-1" names nothing.
+            const std::string digits = seg.substr(1);
+            if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
                 return nullptr;
-            }
+            const std::size_t idx = std::stoul(digits);
             if (idx >= c->children().size()) return nullptr;
             c = c->children()[idx].get();
         } else {

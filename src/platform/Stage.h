@@ -67,8 +67,12 @@ public:
     // Clock, in ms since launch.
     std::int64_t now() const { return now_; }
     void setNow(std::int64_t ms) { now_ = ms; }
+    // The clock's last representable moment, far past any session: times and
+    // spans are kept at or below it so their sums never overflow.
+    static constexpr std::int64_t kEndOfTime = std::int64_t{1} << 52;  // about 140,000 years
+    static constexpr std::int64_t kLastTick = kEndOfTime / 1000 * kTickHz;
     // Time of logic tick n (n >= 1) on the tick grid.
-    static std::int64_t tickTime(std::int64_t n) { return n * 1000 / kTickHz; }
+    static std::int64_t tickTime(std::int64_t n) { return n >= kLastTick ? kEndOfTime : n * 1000 / kTickHz; }
     std::int64_t ticks() const { return ticks_; }
     // Moves the tick count on to n without ticking, for a world that sleeps
     // through ticks nothing listens to; later ticks stay on the same grid.

@@ -10,6 +10,7 @@ namespace toy {
 
 std::int64_t lastTickDue(std::int64_t t) {
     if (t < Stage::tickTime(1)) return 0;
+    t = std::min(t, Stage::kEndOfTime - 1);  // keeps t * kTickHz in range
     // tickTime rounds down, so the estimate can be one off either way.
     std::int64_t n = t * Stage::kTickHz / 1000;
     while (Stage::tickTime(n + 1) <= t) ++n;

@@ -1,7 +1,13 @@
 #include "replay/Replay.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 
@@ -44,6 +50,65 @@ std::optional<Point> touchPoint(HeadlessWorld& world, const Clip& clip) {
     return best;
 }
 
+std::optional<std::uint64_t> parseCount(std::string_view s, std::uint64_t max) {
+    if (s.empty()) return std::nullopt;
+    std::uint64_t v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return std::nullopt;
+        const auto d = static_cast<std::uint64_t>(c - '0');
+        if (v > max / 10 || d > max - v * 10) return std::nullopt;  // v * 10 + d would pass max
+        v = v * 10 + d;
+    }
+    return v;
+}
+
+bool readScenario(const std::string& file, std::istream& stdinStream, std::string& text, std::string& error) {
+    const std::string limit = std::to_string(kMaxScenarioBytes / (1024 * 1024)) + " MB";
+    std::ifstream f;
+    std::istream* in = &stdinStream;
+    if (file != "-") {
+        struct stat st {};
+        if (::stat(file.c_str(), &st) != 0) {
+            error = "cannot read " + file + ": " + std::strerror(errno);
+            return false;
+        }
+        if (S_ISDIR(st.st_mode)) {
+            error = file + " is a directory, not a scenario";
+            return false;
+        }
+        // A pipe is read up to the limit; devices and the like never end.
+        if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode)) {
+            error = file + " is not a regular file";
+            return false;
+        }
+        if (S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) > kMaxScenarioBytes) {
+            error = file + " is larger than " + limit;
+            return false;
+        }
+        f.open(file, std::ios::binary);
+        if (!f) {
+            error = "cannot read " + file;
+            return false;
+        }
+        in = &f;
+    }
+    text.clear();
+    char buf[65536];
+    while (*in) {
+        in->read(buf, sizeof buf);
+        text.append(buf, static_cast<std::size_t>(in->gcount()));
+        if (text.size() > kMaxScenarioBytes) {
+            error = (file == "-" ? std::string("standard input") : file) + " is larger than " + limit;
+            return false;
+        }
+    }
+    if (in->bad()) {
+        error = "cannot read " + file;
+        return false;
+    }
+    return true;
+}
+
 namespace {
 
 std::string trim(const std::string& s) {
@@ -61,25 +126,21 @@ std::vector<std::string> words(const std::string& s) {
     return out;
 }
 
-bool toInt(const std::string& s, long long& v) {
+// A stage coordinate: a plain decimal number, finite and not absurdly far off.
+bool toCoordinate(const std::string& s, double& v) {
+    constexpr double kFarthest = 1e6;
+    if (s.empty() || s.find_first_not_of("0123456789+-.eE") != std::string::npos) return false;
     try {
         std::size_t used = 0;
-        v = std::stoll(s, &used);
-        return used == s.size();
+        v = std::stod(s, &used);
+        return used == s.size() && std::isfinite(v) && std::fabs(v) <= kFarthest;
     } catch (...) {
         return false;
     }
 }
 
-bool toDouble(const std::string& s, double& v) {
-    try {
-        std::size_t used = 0;
-        v = std::stod(s, &used);
-        return used == s.size();
-    } catch (...) {
-        return false;
-    }
-}
+constexpr std::int64_t kMaxTicks = kMaxVirtualMs * Stage::kTickHz / 1000;
+const std::string kMaxMsText = std::to_string(kMaxVirtualMs);
 
 std::string shown(const std::string& v) { return v.empty() ? "\"\"" : v; }
 
@@ -140,7 +201,8 @@ Session::Result Session::execute(const std::string& raw) {
         };
         auto xy = [&]() {
             double x = 0, y = 0;
-            if (w.size() != 3 || !toDouble(w[1], x) || !toDouble(w[2], y)) bad("expected X Y");
+            if (w.size() != 3 || !toCoordinate(w[1], x) || !toCoordinate(w[2], y))
+                bad("expected " + cmd + " X Y (stage coordinates)");
             return Point{x, y};
         };
         if (cmd == "tap" || cmd == "press" || cmd == "release") {
@@ -152,18 +214,27 @@ Session::Result Session::execute(const std::string& raw) {
             Point p = xy();
             if (cmd != "releasexy") stage.pointerDown(p);
             if (cmd != "pressxy") stage.pointerUp(p);
-        } else if (cmd == "tick") {
-            long long n = 0;
-            if (w.size() != 2 || !toInt(w[1], n) || n < 0) bad("expected tick N");
-            world.ticks(static_cast<int>(n));
-        } else if (cmd == "wait") {
-            long long ms = 0;
-            if (w.size() != 2 || !toInt(w[1], ms) || ms < 0) bad("expected wait MS");
-            world.advance(ms);
-        } else if (cmd == "settle") {
-            long long ms = 60000;
-            if (w.size() > 2 || (w.size() == 2 && (!toInt(w[1], ms) || ms < 0))) bad("expected settle [MS]");
-            world.settle(ms);
+        } else if (cmd == "tick" || cmd == "wait" || cmd == "settle") {
+            // Every span is bounded, alone and added to the clock, so a
+            // scenario ends and the clock's arithmetic never overflows.
+            const bool ticks = cmd == "tick";
+            const std::string form = ticks ? "tick N" : cmd == "wait" ? "wait MS" : "settle [MS]";
+            const std::uint64_t most = ticks ? kMaxTicks : kMaxVirtualMs;
+            std::optional<std::uint64_t> n = cmd == "settle" && w.size() == 1 ? std::optional<std::uint64_t>(60000)
+                                             : w.size() == 2 ? parseCount(w[1], most)
+                                                             : std::nullopt;
+            if (!n) bad("expected " + form + " with N a whole number from 0 to " + std::to_string(most));
+            const auto count = static_cast<std::int64_t>(*n);
+            const std::int64_t end = ticks ? Stage::tickTime(stage.ticks() + count) : world.now() + count;
+            if (end > kMaxVirtualMs)
+                bad(line + " would take the virtual clock past " + kMaxMsText + " ms (24 hours)");
+            if (ticks) {
+                world.ticks(count);
+            } else if (cmd == "wait") {
+                world.advance(count);
+            } else {
+                world.settle(count);
+            }
         } else if (cmd == "state") {
             if (w.size() != 1) bad("expected state");
             for (auto& [k, v] : Root::of(stage.root()).stateFields()) stage.emit("state " + k + " " + shown(v));
@@ -179,11 +250,11 @@ Session::Result Session::execute(const std::string& raw) {
                 actual = c.currentLabel();
                 ok = actual == w[3];
             } else if (kind == "frame") {
-                long long n = 0;
-                if (w.size() != 4 || !toInt(w[3], n)) bad("expected expect frame PATH N");
+                auto n = w.size() == 4 ? parseCount(w[3], 1000000) : std::nullopt;
+                if (!n) bad("expected expect frame PATH N");
                 Clip& c = clipAt(w[2]);
                 actual = std::to_string(c.currentFrame());
-                ok = c.currentFrame() == n;
+                ok = static_cast<std::uint64_t>(c.currentFrame()) == *n;
             } else if (kind == "playing") {
                 if (w.size() != 3) bad("expected expect playing NAME");
                 ok = stage.sounds().isPlaying(w[2]);
@@ -227,7 +298,9 @@ int runScenario(const std::string& text, const ReplayOptions& options, std::ostr
                 std::ostream& err) {
     StreamTrace sink(out);
     Session session(options, sink);
-    std::istringstream in(text);
+    // Editors may start a UTF-8 file with a byte-order mark.
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    std::istringstream in(text.starts_with(kBom) ? text.substr(kBom.size()) : text);
     std::string raw;
     int lineNo = 0;
     while (std::getline(in, raw)) {

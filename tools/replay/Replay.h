@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Geometry.h"
@@ -25,6 +26,19 @@ public:
 private:
     std::ostream& out_;
 };
+
+// How far a scenario may take the virtual clock, in one command and in all.
+constexpr std::int64_t kMaxVirtualMs = 24LL * 60 * 60 * 1000;
+// The largest scenario file the runner reads.
+constexpr std::size_t kMaxScenarioBytes = 10 * 1024 * 1024;
+
+// A whole number in plain decimal digits, at most `max`; nullopt for anything
+// else (a sign, a space, a fraction, other characters, a larger number).
+std::optional<std::uint64_t> parseCount(std::string_view s, std::uint64_t max);
+
+// Reads a scenario from a regular file or pipe ("-" is standard input), at
+// most kMaxScenarioBytes; false with a message naming the file otherwise.
+bool readScenario(const std::string& file, std::istream& stdinStream, std::string& text, std::string& error);
 
 struct ReplayOptions {
     std::string assetDir;

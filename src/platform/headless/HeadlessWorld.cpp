@@ -49,8 +49,9 @@ void HeadlessWorld::advanceTo(std::int64_t t) {
     turns_->skipIdleTicksTo(clock_.t);
 }
 
-void HeadlessWorld::ticks(int n) {
-    const std::int64_t target = stage_->ticks() + n;
+void HeadlessWorld::ticks(std::int64_t n) {
+    const std::int64_t most = Stage::kLastTick;
+    const std::int64_t target = n > most - stage_->ticks() ? most : stage_->ticks() + n;
     const std::int64_t until = Stage::tickTime(target);
     while (stage_->ticks() < target) {
         if (!step(until)) {
@@ -63,7 +64,7 @@ void HeadlessWorld::ticks(int n) {
 }
 
 void HeadlessWorld::settle(std::int64_t maxMs) {
-    std::int64_t limit = clock_.t + maxMs;
+    std::int64_t limit = maxMs > kEndOfTime - clock_.t ? kEndOfTime : clock_.t + maxMs;
     while (stage_->sounds().anyOneShotPlaying()) {
         if (!step(limit)) {
             advanceTo(limit);

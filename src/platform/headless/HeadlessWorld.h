@@ -30,6 +30,7 @@ public:
         // by render().
         bool drawTurns = false;
     };
+    static constexpr std::int64_t kEndOfTime = Stage::kEndOfTime;
     explicit HeadlessWorld(Options options);
     ~HeadlessWorld();
 
@@ -45,8 +46,9 @@ public:
     // Runs the next turn, if it is due at or before limit.
     bool step(std::int64_t limit);
     void advanceTo(std::int64_t t);
-    void advance(std::int64_t ms) { advanceTo(now() + ms); }
-    void ticks(int n);
+    // Spans past the end of the clock's range stop at its end.
+    void advance(std::int64_t ms) { advanceTo(ms > kEndOfTime - now() ? kEndOfTime : now() + ms); }
+    void ticks(std::int64_t n);
     // Until no one-shot sound plays (loops may go on), at most maxMs.
     void settle(std::int64_t maxMs);
     // Draws the whole stage on a canvas that discards it.
