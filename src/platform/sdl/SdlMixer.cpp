@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/WavFile.h"
+
 namespace toy {
 
 std::atomic<const SdlMixer*> SdlMixer::active_{nullptr};
@@ -58,7 +60,8 @@ SdlMixer::SdlMixer(std::string assetDir, std::function<std::int64_t()> now, std:
       frameBytes_(std::max(1, frameBytes)),
       outChannels_(outChannels),
       book_(Mix_AllocateChannels(-1)),
-      plays_(book_.channelCount()) {
+      plays_(book_.channelCount()),
+      silent_(now_) {
     active_.store(this, std::memory_order_release);
     Mix_ChannelFinished(finishedOnAudioThread);
 }
@@ -100,12 +103,10 @@ void SdlMixer::start(ChannelId id, const AudioAsset& asset, int startMs, int rep
     auto* chunk = static_cast<Mix_Chunk*>(asset.data.get());
     repeats = std::max(0, repeats);
     const bool loop = repeats >= Sound::kLoopRepeats;
-    const std::int64_t passMs = asset.durationMs;
-    const std::int64_t headMs = std::max(0, asset.durationMs - std::max(0, startMs));
     // A play the mixer cannot take still ends when its time is up (a loop
     // never does), so the toy's sound chains go on in silence.
     auto silent = [&] {
-        if (!loop) endSilently(id, headMs + passMs * repeats);
+        if (!loop) silent_.start(id, asset.durationMs, startMs, repeats);
     };
     if (!chunk || chunk->alen == 0) return silent();
     Play play;
@@ -170,12 +171,8 @@ bool SdlMixer::launchOn(int channel, ChannelId id, Mix_Chunk* chunk, int loops) 
     return true;
 }
 
-void SdlMixer::endSilently(ChannelId id, std::int64_t afterMs) {
-    silentEnds_[id] = now_() + std::max<std::int64_t>(0, afterMs);
-}
-
 void SdlMixer::stop(ChannelId id) {
-    silentEnds_.erase(id);
+    silent_.stop(id);
     std::erase(reported_, id);
     if (auto channel = book_.stop(id)) {
         // Halting reports the channel as finished too; the book drops that.
@@ -185,7 +182,7 @@ void SdlMixer::stop(ChannelId id) {
 }
 
 void SdlMixer::stopAll() {
-    silentEnds_.clear();
+    silent_.stopAll();
     reported_.clear();
     book_.stopAll();
     Mix_HaltChannel(-1);
@@ -212,7 +209,7 @@ bool SdlMixer::onEvent(const SDL_Event& e) {
         plays_[channel] = Play{};
         if (loops >= 0) {
             const std::int64_t passMs = static_cast<std::int64_t>(full->alen / frameBytes_) * 1000 / rate_;
-            endSilently(*id, passMs * (1 + loops));
+            silent_.endAfter(*id, passMs * (1 + loops));
         }
         return true;
     }
@@ -227,23 +224,18 @@ std::optional<ChannelId> SdlMixer::popEnded(std::int64_t t) {
         reported_.pop_front();
         return id;
     }
-    std::optional<ChannelId> best;
-    std::int64_t bestT = 0;
-    for (auto& [id, end] : silentEnds_) {
-        if (end <= t && (!best || end < bestT)) {
-            best = id;
-            bestT = end;
-        }
-    }
-    if (best) silentEnds_.erase(*best);
-    return best;
+    return silent_.popEnded(t);
 }
 
-std::optional<std::int64_t> SdlMixer::nextEnd() const {
-    std::optional<std::int64_t> best;
-    for (auto& [id, end] : silentEnds_)
-        if (!best || end < *best) best = end;
-    return best;
+std::optional<std::int64_t> SdlMixer::nextEnd() const { return silent_.nextEnd(); }
+
+std::shared_ptr<const AudioAsset> SilentAudio::load(const std::string& key, std::string& error) {
+    auto ms = wavDurationMs(dir_ + "/" + key + ".wav", error);
+    if (!ms) return nullptr;
+    auto a = std::make_shared<AudioAsset>();
+    a->key = key;
+    a->durationMs = *ms;
+    return a;
 }
 
 std::unique_ptr<AppAudio> openAppAudio(const std::string& assetDir, std::function<std::int64_t()> now) {

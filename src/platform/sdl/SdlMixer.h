@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/VirtualMixer.h"
+#include "platform/TimedChannels.h"
 #include "platform/sdl/AppAudio.h"
 #include "platform/sdl/ChannelBook.h"
 
@@ -69,8 +69,6 @@ private:
     // when all are busy; false when the mixer will not play it.
     bool launch(ChannelId id, Mix_Chunk* chunk, int loops, Play play);
     bool launchOn(int channel, ChannelId id, Mix_Chunk* chunk, int loops);
-    // A play the mixer could not take still ends on time, silently.
-    void endSilently(ChannelId id, std::int64_t afterMs);
     // Mix_PlayChannel's loops for `repeats` more passes after the first.
     static int loopsFor(int repeats);
     // Mix_ChannelFinished takes a bare function, so the callback reaches the
@@ -87,30 +85,28 @@ private:
     int outChannels_;
     ChannelBook book_;
     std::vector<Play> plays_;  // by mixer channel
-    std::map<ChannelId, std::int64_t> silentEnds_;
+    TimedChannels silent_;  // plays the mixer could not take end on time, silently
     std::deque<ChannelId> reported_;  // ends the device reported, in report order
 };
 
 // The stand-in when no device opens: channels last as long as their WAV file
-// says, on the wall clock.
+// says, on the wall clock; a loop goes on until stopped, as on the mixer.
 class SilentAudio : public AppAudio {
 public:
     SilentAudio(std::string assetDir, std::function<std::int64_t()> now)
-        : mixer_(std::move(assetDir), std::nullopt, std::move(now)) {}
-    std::shared_ptr<const AudioAsset> load(const std::string& key, std::string& error) override {
-        return mixer_.load(key, error);
-    }
+        : dir_(std::move(assetDir)), channels_(std::move(now)) {}
+    std::shared_ptr<const AudioAsset> load(const std::string& key, std::string& error) override;
     void start(ChannelId id, const AudioAsset& a, int startMs, int repeats) override {
-        // A loop goes on until stopped, as it does on the real mixer.
-        if (repeats < Sound::kLoopRepeats) mixer_.start(id, a, startMs, repeats);
+        if (repeats < Sound::kLoopRepeats) channels_.start(id, a.durationMs, startMs, repeats);
     }
-    void stop(ChannelId id) override { mixer_.stop(id); }
-    void stopAll() override { mixer_.stopAll(); }
-    std::optional<ChannelId> popEnded(std::int64_t t) override { return mixer_.popEnded(t); }
-    std::optional<std::int64_t> nextEnd() const override { return mixer_.nextEnd(); }
+    void stop(ChannelId id) override { channels_.stop(id); }
+    void stopAll() override { channels_.stopAll(); }
+    std::optional<ChannelId> popEnded(std::int64_t t) override { return channels_.popEnded(t); }
+    std::optional<std::int64_t> nextEnd() const override { return channels_.nextEnd(); }
 
 private:
-    VirtualMixer mixer_;
+    std::string dir_;
+    TimedChannels channels_;
 };
 
 }  // namespace toy
