@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
 #include <set>
+#include <sstream>
 
 #include "SoundCatalog.h"
 #include "WavFile.h"
@@ -76,6 +80,36 @@ TEST(SoundCatalog, NamesMeanWhatTheySay) {
         EXPECT_EQ(info->spoken, c.spoken) << c.name;
         EXPECT_EQ(info->loop, c.loop) << c.name;
         EXPECT_EQ(info->caption, c.caption) << c.name;
+    }
+}
+
+// The lamps follow the catalogue, so it must carry the envelope of the file
+// that plays, not of an earlier render.
+TEST(SoundCatalog, EnvelopesAreThoseOfTheGeneratedFiles) {
+    // Our own build paths, safe to pass through the shell.
+    std::string cmd = "'" TOYBELT_ASSETGEN "' envelope";
+    for (const auto& s : toy::soundCatalog()) cmd += " '" TOYBELT_ASSET_DIR "/" + std::string(s.name) + "Class.wav'";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
+    ASSERT_TRUE(pipe);
+    std::string out;
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, pipe.get())) > 0;) out.append(buf, n);
+    std::map<std::string, std::vector<int>> fromFiles;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        auto colon = line.find(':');
+        std::string file = line.substr(0, colon);
+        std::string name = file.substr(file.find_last_of('/') + 1);
+        name = name.substr(0, name.size() - std::string("Class.wav").size());
+        std::istringstream values(line.substr(colon + 1));
+        for (int v; values >> v;) fromFiles[name].push_back(v);
+    }
+    ASSERT_EQ(fromFiles.size(), toy::soundCatalog().size());
+    for (const auto& s : toy::soundCatalog()) {
+        std::vector<int> carried(s.envelope.begin(), s.envelope.end());
+        EXPECT_EQ(carried, fromFiles[std::string(s.name)]) << s.name;
+        EXPECT_FALSE(carried.empty()) << s.name;
+        EXPECT_GT(*std::max_element(carried.begin(), carried.end()), 0) << s.name << " never lights";
     }
 }
 

@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "WavFile.h"
 
@@ -55,6 +58,40 @@ protected:
         return ss.str();
     }
 };
+
+// A 16-bit mono file at 22050 Hz: `lead` s of silence, `tone` s of a 440 Hz
+// sine peaking at `amplitude`, `tail` s of silence.
+std::string toneBurst(double lead, double tone, double amplitude, double tail) {
+    const int rate = 22050;
+    std::vector<int16_t> pcm;
+    auto silence = [&](double sec) { pcm.insert(pcm.end(), static_cast<size_t>(std::lround(sec * rate)), 0); };
+    silence(lead);
+    const auto n = static_cast<size_t>(std::lround(tone * rate));
+    for (size_t i = 0; i < n; ++i)
+        pcm.push_back(static_cast<int16_t>(std::lround(amplitude * 32767 * std::sin(2 * 3.14159265358979 * 440.0 * static_cast<double>(i) / rate))));
+    silence(tail);
+    std::string out;
+    auto put = [&](uint32_t v, int bytes) {
+        for (int b = 0; b < bytes; ++b) out += static_cast<char>((v >> (8 * b)) & 0xff);
+    };
+    const auto data = static_cast<uint32_t>(pcm.size() * 2);
+    out += "RIFF";
+    put(36 + data, 4);
+    out += "WAVEfmt ";
+    put(16, 4), put(1, 2), put(1, 2), put(rate, 4), put(rate * 2, 4), put(2, 2), put(16, 2);
+    out += "data";
+    put(data, 4);
+    for (int16_t v : pcm) put(static_cast<uint16_t>(v), 2);
+    return out;
+}
+
+// The values `envelope` prints for one file.
+std::vector<int> envelopeLine(const std::string& output) {
+    std::vector<int> v;
+    std::istringstream in(output.substr(output.find(':') + 1));
+    for (int x; in >> x;) v.push_back(x);
+    return v;
+}
 
 const std::string kClick = "aClickSound\teffect\t\t\t\tclick\tcount=2";
 const std::string kHum = "aHumLoopSound\tloop\t\t\t\tstandby\tbpm=120 steps=4";
@@ -132,6 +169,83 @@ TEST_F(GeneratorTool, BrokenRowFailsWithoutWritingAnything) {
     EXPECT_NE(r.status, 0);
     EXPECT_NE(r.output.find("aBadSound"), std::string::npos) << r.output;
     EXPECT_FALSE(fs::exists(dir / "out" / "aClickSoundClass.wav"));
+}
+
+TEST_F(GeneratorTool, EnvelopeFollowsAToneBurst) {
+    // 0.2 s dark, 0.5 s of tone, 0.3 s dark: 6 + 15 + 9 frames of 1/30 s.
+    struct Case {
+        const char* what;
+        double amplitude;
+        int steady;  // the level the tone settles at
+    };
+    const Case cases[] = {
+        {"at the full-light level", 0.3536, 255},  // RMS 0.25
+        {"louder still", 0.9, 255},
+        {"half the full-light level", 0.1768, 90},  // 255 * 0.5^1.5
+        {"under the dark floor", 0.005, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        write("burst.wav", toneBurst(0.2, 0.5, c.amplitude, 0.3));
+        ToolRun r = run("envelope burst.wav");
+        ASSERT_EQ(r.status, 0) << r.output;
+        std::vector<int> env = envelopeLine(r.output);
+        ASSERT_EQ(env.size(), 30u) << r.output;
+        for (int f = 0; f < 6; ++f) EXPECT_EQ(env[f], 0) << "frame " << f;
+        // Up to nine tenths within three frames, then steady to the end of the tone.
+        EXPECT_GE(env[8], c.steady * 9 / 10);
+        for (int f = 16; f < 21; ++f) EXPECT_NEAR(env[f], c.steady, 1) << "frame " << f;
+        for (int f = 1; f < 30; ++f) EXPECT_LE(env[f], std::max(env[f - 1], c.steady) + 1) << "frame " << f;
+        // Falling: under a tenth within seven frames of the tone's end.
+        EXPECT_LE(env[27], c.steady / 10 + 1);
+    }
+}
+
+TEST_F(GeneratorTool, EnvelopeOfSilenceIsDarkAndCountsStartedFrames) {
+    write("quiet.wav", toneBurst(1.01, 0, 0, 0));  // 30 frames and a started one
+    ToolRun r = run("envelope quiet.wav");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(envelopeLine(r.output), std::vector<int>(31, 0));
+    write("broken.wav", "RIFF....WAVE");
+    EXPECT_NE(run("envelope broken.wav").status, 0);
+}
+
+TEST_F(GeneratorTool, EachFileKeepsItsEnvelopeForTheCatalogue) {
+    write("sounds.tsv", table({kClick, kHum, kHello}));
+    ASSERT_EQ(generate().status, 0);
+    const fs::path stamps = dir / "out" / ".stamps";
+    auto stored = [&](const std::string& name) {
+        std::ifstream in(stamps / (name + "Class.wav.env"), std::ios::binary);
+        std::vector<int> v;
+        for (char ch; in.get(ch);) v.push_back(static_cast<unsigned char>(ch));
+        return v;
+    };
+    for (const std::string name : {"aClickSound", "aHumLoopSound", "aHelloSound"}) {
+        ToolRun r = run("envelope out/" + name + "Class.wav");
+        ASSERT_EQ(r.status, 0) << r.output;
+        EXPECT_EQ(stored(name), envelopeLine(r.output)) << name;
+        EXPECT_FALSE(stored(name).empty()) << name;
+    }
+    ASSERT_TRUE(fs::exists(stamps / "envelopes"));
+
+    // A lost envelope comes back from the file, without rendering it again.
+    const auto hello = stored("aHelloSound");
+    fs::remove(stamps / "aHelloSoundClass.wav.env");
+    ToolRun healed = generate();
+    EXPECT_NE(healed.output.find("0 sounds generated, 3 up to date"), std::string::npos) << healed.output;
+    EXPECT_EQ(stored("aHelloSound"), hello);
+
+    ToolRun cat = run("catalog --table sounds.tsv --envelopes out --out cat.cpp");
+    ASSERT_EQ(cat.status, 0) << cat.output;
+    std::ifstream in(dir / "cat.cpp");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("\"aHelloSound\"sv, true, false, \"Hello!\"sv, {kEnvelopes.data() + "), std::string::npos);
+
+    fs::remove(stamps / "aHumLoopSoundClass.wav.env");
+    ToolRun missing = run("catalog --table sounds.tsv --envelopes out --out cat.cpp");
+    EXPECT_NE(missing.status, 0);
+    EXPECT_NE(missing.output.find("aHumLoopSound"), std::string::npos) << missing.output;
 }
 
 }  // namespace
