@@ -6,6 +6,7 @@
 
 #include "app/Root.h"
 #include "belts/BeltArt.h"
+#include "belts/BeltLamps.h"
 #include "belts/BeltParts.h"
 #include "belts/BeltVocabulary.h"
 #include "belts/CrankTouchArea.h"
@@ -97,6 +98,7 @@ void BeltDriver::build() {
     addTimelineChild(1, 1, "tongueButton", [this] { return beltart::makeTongue(stage(), table_.handle); });
     addTimelineChild(1, 1, "rotateButton", [this] { return beltart::makeHandle(stage(), table_.handle); });
     addTimelineChild(1, 1, "rotateButtonOver", [this] { return beltart::makeTouchArea(stage(), table_.handle); });
+    addTimelineChild(1, 1, "beltLamps", [this] { return stage().make<BeltLamps>(table_.handle); });
     addFrameScript(1, [this] { setUp(); });
 }
 
@@ -449,6 +451,10 @@ bool BeltDriver::chainHolds(const ChainCondition& c, ChainRun& base) {
         case Condition::Crank: return run.crank == c.arg;
     }
     return false;
+}
+
+void BeltDriver::chainMoment(ChainMoment kind, const Channel& channel) {
+    if (auto* lamps = dynamic_cast<BeltLamps*>(child("beltLamps").get())) lamps->moment(kind, channel);
 }
 
 void BeltDriver::draw(Canvas& c) { beltart::drawBelt(c, table_.handle); }

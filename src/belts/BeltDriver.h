@@ -19,7 +19,7 @@ namespace beltwords {
 class BeltVocabulary;
 }
 
-// The belt engine both belts share: thirteen children, the insertion chain,
+// The belt engine both belts share: thirteen parts and the lights over them, the insertion chain,
 // the crank (or lever) and the sequences, all read from the belt's table.
 class BeltDriver : public Clip, public BeltPort, public ChainHost {
 public:
@@ -64,6 +64,7 @@ public:
     SoundPtr chainSound(const ChainItem& item, ChainRun& run) override;
     void chainAction(const ChainItem& item, ChainRun& run) override;
     bool chainHolds(const ChainCondition& c, ChainRun& run) override;
+    void chainMoment(ChainMoment kind, const Channel& channel) override;
 
 protected:
     void build() override;

@@ -26,12 +26,12 @@ struct UnitSoundSet {
 };
 
 // Both belts play the super finisher alike: by the profile and the crank or
-// lever count they are given.
+// lever count they are given. Every finisher bursts over the belt.
 inline constexpr ChainRowText kSuperFinisherRows[] = {
-    {"has=super.oneSideEndSound crank=1", "super.oneSideEndSound"},
-    {"has=super.twoSideEndSound crank=2", "super.twoSideEndSound"},
-    {"has=super.allSideEndSound", "super.allSideEndSound"},
-    {"has=super.finishNameSound", "super.finishNameSound > super.finishSound?"},
+    {"has=super.oneSideEndSound crank=1", "super.oneSideEndSound^"},
+    {"has=super.twoSideEndSound crank=2", "super.twoSideEndSound^"},
+    {"has=super.allSideEndSound", "super.allSideEndSound^"},
+    {"has=super.finishNameSound", "super.finishNameSound^ > super.finishSound?"},
 };
 
 // The surge unit sounds the same on both belts.

@@ -24,10 +24,10 @@ constexpr NamedChainText kChains[] = {
 
 // When the name sound completes: both ready, unit, best match, "coresystem", super.
 constexpr ChainRowText kStandby[] = {
-    {"bothReady unit bestMatch", "!stopall + novatriggerRevolutionSound > novadriverLoopSound~"},
+    {"bothReady unit bestMatch", "!stopall + novatriggerRevolutionSound' > novadriverLoopSound~"},
     {"bothReady unit !bestMatch", "!stopall + novadriverLoopSound~"},
-    {"bothReady !unit bestMatch coresystem", "!stopall + novadriverEvolutionSound > novadriverLoopSound~"},
-    {"bothReady !unit bestMatch !coresystem", "!stopall + novadriverNovaMatchSound > novadriverLoopSound~"},
+    {"bothReady !unit bestMatch coresystem", "!stopall + novadriverEvolutionSound' > novadriverLoopSound~"},
+    {"bothReady !unit bestMatch !coresystem", "!stopall + novadriverNovaMatchSound' > novadriverLoopSound~"},
     {"bothReady !unit !bestMatch coresystem", "!stopall + novadriverCreationSound > novadriverLoopSound~"},
     {"bothReady !unit !bestMatch !coresystem", "!stopall + novadriverLoopSound~"},
     {"!bothReady unit super", "novatriggerSurgeFeverSound > super.beltLoopSound~? + novadriverLoopSound~"},
@@ -49,27 +49,29 @@ constexpr ChainRowText kLever[] = {
 
 // After the confirmation wait of the transformation; the first row that holds.
 // Each step follows the completion of the one before (no wait sound beside the voice).
+// The transformation line bursts over the belt.
 constexpr ChainRowText kTransform[] = {
-    {"unit !super", "unit.transformation"},
-    {"unit super", "unit.overflow > unit.overflowTransformation + super.transformSound > unit.overflowEnd?"},
-    {"bestMatch coresystem", "pair.transformNovaSound > novadriverLaughSound > novadriverNovaMatchCompleteSound"},
-    {"bestMatch", "pair.transformNovaSound > novadriverNovaMatchLaughSound > novadriverNovaMatchCompleteSound"},
-    {"super has=super.transformSound", "super.transformSound"},
+    {"unit !super", "unit.transformation^"},
+    {"unit super", "unit.overflow > unit.overflowTransformation^ + super.transformSound > unit.overflowEnd?"},
+    {"bestMatch coresystem", "pair.transformNovaSound^ > novadriverLaughSound > novadriverNovaMatchCompleteSound"},
+    {"bestMatch", "pair.transformNovaSound^ > novadriverNovaMatchLaughSound > novadriverNovaMatchCompleteSound"},
+    {"super has=super.transformSound", "super.transformSound^"},
     {"coresystem !bestMatch",
-     "partner.novaNameSound? > novadriverSummonSound > novadriverFinishSound"
+     "partner.novaNameSound? > novadriverSummonSound > novadriverFinishSound^"
      " > novadriverNovaticAttackCiaoSound > novadriverCreationFinishSound"},
-    {"", "novadriverTransformOtherSound"},
+    {"", "novadriverTransformOtherSound^"},
 };
 
-// After the confirmation wait of a finisher; the first row that holds.
+// After the confirmation wait of a finisher; the first row that holds. The
+// finisher's call bursts over the belt.
 constexpr ChainRowText kFinish[] = {
-    {"unit maxSurge", "!maxSurgeOff + unit.overflow > unit.overflowTransformation > unit.overflowEnd?"},
-    {"unit super", "unit.finish > unit.finishEnd + !superFinisher > unit.finishBreakEnd?"},
-    {"unit !super", "unit.attack > unit.attackEnd > unit.attackBreakEnd?"},
-    {"bestMatch coresystem", "novadriverNovaticFinishSound > novadriverNovaticFinishCiaoSound > novadriverNovaticFinishEndSound"},
-    {"bestMatch", "novadriverNovaticAttackSound > novadriverNovaticAttackCiaoSound > novadriverNovaticAttackEndSound"},
+    {"unit maxSurge", "!maxSurgeOff + unit.overflow > unit.overflowTransformation^ > unit.overflowEnd?"},
+    {"unit super", "unit.finish^ > unit.finishEnd + !superFinisher > unit.finishBreakEnd?"},
+    {"unit !super", "unit.attack^ > unit.attackEnd > unit.attackBreakEnd?"},
+    {"bestMatch coresystem", "novadriverNovaticFinishSound^ > novadriverNovaticFinishCiaoSound > novadriverNovaticFinishEndSound"},
+    {"bestMatch", "novadriverNovaticAttackSound^ > novadriverNovaticAttackCiaoSound > novadriverNovaticAttackEndSound"},
     {"super", "!superFinisher"},
-    {"", "novadriverNovaticAttackSound > novadriverNovaticAttackCiaoSound > novadriverNovaticAttackEndSound"},
+    {"", "novadriverNovaticAttackSound^ > novadriverNovaticAttackCiaoSound > novadriverNovaticAttackEndSound"},
 };
 
 constexpr NamedTableText kTables[] = {

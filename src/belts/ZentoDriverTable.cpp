@@ -23,9 +23,9 @@ constexpr NamedChainText kChains[] = {
 
 // When the name sound completes: both ready, unit, best match, super.
 constexpr ChainRowText kStandby[] = {
-    {"bothReady unit bestMatch", "!stopall + surgeSuperBestMatchSound > surgeLoopSound~"},
+    {"bothReady unit bestMatch", "!stopall + surgeSuperBestMatchSound' > surgeLoopSound~"},
     {"bothReady unit !bestMatch", "!stopall + surgeLoopSound~"},
-    {"bothReady !unit bestMatch", "!stopall + zentoriverBestMatchSound > zentoriverLoopSound~"},
+    {"bothReady !unit bestMatch", "!stopall + zentoriverBestMatchSound' > zentoriverLoopSound~"},
     {"bothReady !unit !bestMatch", "!stopall + zentoriverLoopSound~"},
     {"!bothReady unit super", "surgeZentoUpSound > super.beltLoopSound~? + surgeLoopSound~"},
     {"!bothReady !unit super", "zentoriverLoopSound~ + super.beltLoopSound~?"},
@@ -44,23 +44,25 @@ constexpr ChainRowText kCrankLoop[] = {
     {"!unit", "zentoriverVortexCrankLoopSound~"},
 };
 
-// After the confirmation wait of the transformation; the first row that holds.
+// After the confirmation wait of the transformation; the first row that
+// holds. The transformation line bursts over the belt.
 constexpr ChainRowText kTransform[] = {
-    {"unit !super", "unit.transformation"},
-    {"unit super", "unit.overflow > unit.overflowTransformation + super.transformSound > unit.overflowEnd?"},
-    {"bestMatch", "pair.transformSound + zentoriverTransformWaitSound* > zentoriverBestMatchCompleteSound"},
-    {"super has=super.transformSound", "super.transformSound"},
-    {"", "zentoriverTransformOtherSound"},
+    {"unit !super", "unit.transformation^"},
+    {"unit super", "unit.overflow > unit.overflowTransformation^ + super.transformSound > unit.overflowEnd?"},
+    {"bestMatch", "pair.transformSound^ + zentoriverTransformWaitSound* > zentoriverBestMatchCompleteSound"},
+    {"super has=super.transformSound", "super.transformSound^"},
+    {"", "zentoriverTransformOtherSound^"},
 };
 
-// After the confirmation wait of a finisher; the first row that holds.
+// After the confirmation wait of a finisher; the first row that holds. The
+// finisher's call bursts over the belt.
 constexpr ChainRowText kFinish[] = {
-    {"unit maxSurge", "!maxSurgeOff + unit.overflow > unit.overflowTransformation > unit.overflowEnd?"},
-    {"unit super", "unit.finish > unit.finishEnd + !superFinisher > unit.finishBreakEnd?"},
-    {"unit !super", "unit.attack > unit.attackEnd > unit.attackBreakEnd?"},
-    {"bestMatch", "zentoriverVortexFinishSound > zentoriverYaySound > zentoriverVortexFinishEndSound"},
+    {"unit maxSurge", "!maxSurgeOff + unit.overflow > unit.overflowTransformation^ > unit.overflowEnd?"},
+    {"unit super", "unit.finish^ > unit.finishEnd + !superFinisher > unit.finishBreakEnd?"},
+    {"unit !super", "unit.attack^ > unit.attackEnd > unit.attackBreakEnd?"},
+    {"bestMatch", "zentoriverVortexFinishSound^ > zentoriverYaySound > zentoriverVortexFinishEndSound"},
     {"super", "!superFinisher"},
-    {"", "zentoriverVortexAttackSound > zentoriverVortexAttackEndSound"},
+    {"", "zentoriverVortexAttackSound^ > zentoriverVortexAttackEndSound"},
 };
 
 constexpr NamedTableText kTables[] = {

@@ -88,9 +88,9 @@ void TriggerUnit::draw(Canvas& c) {
     c.fillRoundRect({-44, -50, 88, 16}, 8, kDark.withAlpha(0.5));
     fittedText(c, profile_.shortName, {0, -42}, 80, 12, kWhite);
     Color lamp = isMaxSurgeOn ? profile_.button : Color{70, 70, 80, 255};
-    for (double x : {-58.0, 58.0}) {
-        if (isMaxSurgeOn) c.fillCircle({x, 10}, 13, profile_.button.withAlpha(0.4));
-        c.fillCircle({x, 10}, 8, lamp);
+    for (Point at : kLampAt) {
+        if (isMaxSurgeOn) c.fillCircle(at, 13, profile_.button.withAlpha(0.4));
+        c.fillCircle(at, 8, lamp);
     }
 }
 

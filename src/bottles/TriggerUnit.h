@@ -31,6 +31,9 @@ class TriggerUnit : public Clip, public UnitToy {
 public:
     explicit TriggerUnit(const UnitProfile& profile) : profile_(profile) {}
 
+    // Where its two lamps sit, which the belt's lights also use.
+    static constexpr std::array<Point, 2> kLampAt{{{-58, 10}, {58, 10}}};
+
     // A completed tap on activeButton.
     void onActiveButton();
 

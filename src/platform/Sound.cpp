@@ -1,5 +1,8 @@
 #include "platform/Sound.h"
 
+#include <algorithm>
+
+#include "platform/Clip.h"
 #include "platform/Stage.h"
 
 namespace toy {
@@ -41,10 +44,11 @@ SoundPtr SoundSystem::create(const std::string& name) {
 
 Channel SoundSystem::play(const Sound& s, int startMs, int repeats) {
     ChannelId id = next_++;
-    live_[id] = Live{s.name(), repeats > 0, stage_.now(), {}};
+    live_[id] = Live{s.name(), repeats > 0, stage_.now(), {}, std::max(0, startMs), s.asset().durationMs};
     stage_.emit("play " + s.name() + (repeats > 0 ? " loop" : ""));
     backend_.start(id, s.asset(), startMs, repeats);
     stage_.markDirty();
+    changed();
     return Channel(this, id);
 }
 
@@ -63,6 +67,7 @@ void SoundSystem::stop(ChannelId id) {
     live_.erase(it);
     backend_.stop(id);
     stage_.markDirty();
+    changed();
 }
 
 void SoundSystem::stopAll() {
@@ -71,6 +76,7 @@ void SoundSystem::stopAll() {
     live_.clear();
     backend_.stopAll();
     stage_.markDirty();
+    changed();
 }
 
 void SoundSystem::completed(ChannelId id) {
@@ -80,6 +86,7 @@ void SoundSystem::completed(ChannelId id) {
     auto then = std::move(it->second.then);
     live_.erase(it);
     stage_.markDirty();
+    changed();
     for (auto& fn : then) stage_.guarded(fn);
 }
 
@@ -111,8 +118,23 @@ std::vector<std::string> SoundSystem::playingNames() const {
 std::vector<SoundSystem::LiveInfo> SoundSystem::live() const {
     std::vector<LiveInfo> out;
     for (auto& [id, l] : live_)
-        if (!l.name.empty()) out.push_back({l.name, l.loop, l.startedAt});
+        if (!l.name.empty()) out.push_back({l.name, l.loop, l.startedAt, id, l.startMs, l.durationMs});
     return out;
+}
+
+void SoundSystem::watch(Clip& owner, std::function<void()> fn) {
+    watches_.push_back({owner.weak_from_this(), &owner, std::move(fn)});
+}
+
+void SoundSystem::unwatch(const Clip& owner) {
+    std::erase_if(watches_, [&](const Watch& w) { return w.raw == &owner; });
+}
+
+void SoundSystem::changed() {
+    if (watches_.empty()) return;
+    auto watches = watches_;  // a watcher may end its own watch
+    for (auto& w : watches)
+        if (auto owner = w.owner.lock()) stage_.guarded(w.fn);
 }
 
 }  // namespace toy

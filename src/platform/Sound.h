@@ -10,6 +10,7 @@
 namespace toy {
 
 class Stage;
+class Clip;
 using ChannelId = std::uint64_t;
 
 // Decoded audio of one asset key, shared by every sound object of that name.
@@ -102,13 +103,24 @@ public:
     bool isPlaying(const std::string& name) const;
     bool anyOneShotPlaying() const;
     std::vector<std::string> playingNames() const;  // in start order
-    // Per-channel description, for captions: name and start time.
+    // Per-channel description, for captions and lamps: name, start time, and
+    // where in its asset it started and how long the world plays the asset.
     struct LiveInfo {
         std::string name;
         bool loop;
         std::int64_t startedAt;
+        ChannelId id = 0;
+        int startMs = 0;
+        int durationMs = 0;
     };
     std::vector<LiveInfo> live() const;
+
+    // Runs fn after every change to the channels that play (a start, a stop,
+    // a completion, a stop-all), for views that follow the sound. The watch
+    // ends when its owner leaves the stage, as its ticks do; fn must not
+    // start or stop sounds.
+    void watch(Clip& owner, std::function<void()> fn);
+    void unwatch(const Clip& owner);
 
     // Assets loaded so far (shared decoded data).
     std::size_t assetCount() const { return assets_.size(); }
@@ -119,13 +131,22 @@ private:
         bool loop = false;
         std::int64_t startedAt = 0;
         std::vector<std::function<void()>> then;
+        int startMs = 0;
+        int durationMs = 0;
     };
+    struct Watch {
+        std::weak_ptr<Clip> owner;
+        const Clip* raw;
+        std::function<void()> fn;
+    };
+    void changed();
     Stage& stage_;
     AudioBackend& backend_;
     ChannelId next_ = 1;
     std::map<ChannelId, Live> live_;  // ordered by id = start order
     std::unordered_map<std::string, std::shared_ptr<const AudioAsset>> assets_;
     std::unordered_map<std::string, bool> failed_;
+    std::vector<Watch> watches_;
 };
 
 }  // namespace toy

@@ -95,10 +95,14 @@ ChainItem ChainProgram::parseItem(std::string_view word) {
         return item;
     }
     std::string_view ref = word;
-    while (!ref.empty() && (ref.back() == '~' || ref.back() == '?' || ref.back() == '*')) ref.remove_suffix(1);
+    constexpr std::string_view kMarks = "~?*^'";
+    while (!ref.empty() && kMarks.find(ref.back()) != std::string_view::npos) ref.remove_suffix(1);
     std::string_view marks = word.substr(ref.size());
     item.loop = marks.find('~') != std::string_view::npos;
     item.mayBeNone = marks.find('?') != std::string_view::npos;
+    const bool burst = marks.find('^') != std::string_view::npos, sparkle = marks.find('\'') != std::string_view::npos;
+    if (burst && sparkle) fail("two moments", word);
+    item.moment = burst ? ChainMoment::Burst : sparkle ? ChainMoment::Sparkle : ChainMoment::None;
     auto dot = ref.find('.');
     if (dot == std::string_view::npos) {
         for (char ch : ref)
@@ -191,6 +195,7 @@ void runFrom(ChainHost& host, const Chain& chain, const std::shared_ptr<ChainRun
                     if (!s && item.mayBeNone) break;
                     Channel ch = item.loop ? clip.loop(s) : clip.play(s);
                     if (static_cast<int>(i) == st.wait) waited = ch;
+                    if (item.moment != ChainMoment::None && s) host.chainMoment(item.moment, ch);
                     break;
                 }
                 case ChainItem::Kind::Action:

@@ -11,7 +11,9 @@
 //   item := sound | "!" action | "[" table "]"
 //   sound := name | scope "." field, then optional marks:
 //            "~" looped, "?" may be none, "*" the one the step waits on
-//            (without "*", a step waits on its first sound)
+//            (without "*", a step waits on its first sound),
+//            "^" and "'" mark a moment (a burst, a sparkle) that the host
+//            is told of as the sound starts
 //   action := name [ "=" value ]
 // Row conditions: words separated by spaces, all of which must hold; a
 // leading "!" negates one, "name=value" gives an argument; "" always holds.
@@ -30,6 +32,9 @@ namespace toy {
 
 class Clip;
 
+// A moment a chain marks on a sound, for the host to show as it starts.
+enum class ChainMoment { None, Burst, Sparkle };
+
 struct ChainItem {
     enum class Kind { Sound, Action, Choose };
     Kind kind = Kind::Sound;
@@ -38,6 +43,7 @@ struct ChainItem {
     int arg = 0;     // action argument
     bool loop = false;
     bool mayBeNone = false;
+    ChainMoment moment = ChainMoment::None;
 };
 
 struct ChainStep {
@@ -137,6 +143,8 @@ public:
     virtual SoundPtr chainSound(const ChainItem& item, ChainRun& run) = 0;
     virtual void chainAction(const ChainItem&, ChainRun&) {}
     virtual bool chainHolds(const ChainCondition&, ChainRun&) { return false; }
+    // A sound marked as a moment has just started on `channel`.
+    virtual void chainMoment(ChainMoment, const Channel& /*channel*/) {}
 };
 
 // Starts `chain` at `step`. Steps after the first waited sound run later, as

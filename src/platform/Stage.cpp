@@ -300,6 +300,7 @@ void Stage::render(Canvas& canvas) {
 }
 
 void Stage::clipDetached(Clip& c) {
+    sounds_.unwatch(c);
     std::erase_if(tickSubs_, [&](const TickSub& s) { return s.raw == &c; });
     std::erase_if(timers_, [&](const auto& kv) { return kv.second.raw == &c; });
 }

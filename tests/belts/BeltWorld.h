@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,10 +37,11 @@ class BeltWorld {
 public:
     static constexpr int kSoundMs = 100;
 
-    explicit BeltWorld(Belt which = Belt::Main) : belt_(which) {
+    // `soundMs` none: every sound lasts its own length (kSoundMs unless a test gives another).
+    explicit BeltWorld(Belt which = Belt::Main, std::optional<int> soundMs = kSoundMs) : belt_(which) {
         HeadlessWorld::Options o;
         o.sink = &trace;
-        o.soundMs = kSoundMs;
+        o.soundMs = soundMs;
         world_ = std::make_unique<HeadlessWorld>(o);
         for (const auto& n : soundNames()) world_->mixer().addVirtualAsset(n + "Class", kSoundMs);
         startToy(stage());

@@ -291,6 +291,42 @@ TEST(Sound, ChainsAdvanceOnCompletionAndStopAllCancelsThem) {
     EXPECT_EQ(s.stage().sounds().liveCount(), 0u);
 }
 
+// A watcher sees every start and end of a channel as it happens, with the
+// channels as they are after it, and nothing once its clip has left.
+TEST(Sound, WatchersSeeEveryChangeInItsTurnUntilTheirClipLeaves) {
+    Sounds s;
+    auto a = s.stage().sounds().create("aSound");
+    auto b = s.stage().sounds().create("bSound");
+    auto clip = s.box("c", {});
+    std::vector<std::string> seen;
+    s.stage().sounds().watch(*clip, [&] {
+        std::string now = std::to_string(s.stage().now()) + ":";
+        for (auto& l : s.stage().sounds().live()) now += " " + l.name;
+        seen.push_back(now);
+    });
+    a->play(250);
+    b->loop();
+    s.world->advance(800);  // a ends at 750 (it started 250 ms in)
+    auto again = a->play();
+    again.stop();
+    s.stage().sounds().stopAll();
+    EXPECT_EQ(seen, (std::vector<std::string>{"0: aSound", "0: aSound bSound", "750: bSound", "800: bSound aSound",
+                                              "800: bSound", "800:"}));
+    EXPECT_TRUE(s.stage().sounds().live().empty());
+    auto c = a->play(250, 2);
+    ASSERT_EQ(s.stage().sounds().live().size(), 1u);
+    const auto info = s.stage().sounds().live()[0];
+    EXPECT_EQ(info.id, c.id());
+    EXPECT_EQ(info.startMs, 250);
+    EXPECT_EQ(info.durationMs, 1000);
+    EXPECT_TRUE(info.loop);
+    const auto count = seen.size();
+    s.root().removeChild(*clip);
+    s.stage().sounds().stopAll();
+    b->play();
+    EXPECT_EQ(seen.size(), count);
+}
+
 TEST(Sound, AStoppedChannelNeverCompletesEvenWhenItsEndWasAlreadyReported) {
     Sounds s;
     auto a = s.stage().sounds().create("aSound");

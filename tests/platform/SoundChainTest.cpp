@@ -50,6 +50,10 @@ public:
         if (item.id == 1) marks.push_back(item.arg);
     }
     bool chainHolds(const ChainCondition& c, ChainRun&) override { return flags.count(c.arg) != 0; }
+    void chainMoment(ChainMoment kind, const Channel& channel) override {
+        for (auto& l : stage().sounds().live())
+            if (l.id == channel.id()) moments.push_back({kind, l.name});
+    }
 
     void run(std::string_view name) { runChain(*this, *program.chain(name), std::make_shared<ChainRun>()); }
 
@@ -57,6 +61,7 @@ public:
     SoundPtr present;
     std::vector<int> marks;
     std::set<int> flags;
+    std::vector<std::pair<ChainMoment, std::string>> moments;
 };
 
 struct ChainWorld {
@@ -118,6 +123,19 @@ TEST(SoundChain, MarksLoopNoneAndActions) {
     }
 }
 
+TEST(SoundChain, MomentsAreToldAsTheirSoundStarts) {
+    static constexpr NamedChainText chains[] = {
+        {"go", "a^ + b' + c > x.absent?^ + d^~"},  // a moment of a sound that is none is no moment
+    };
+    ChainWorld cw(chains);
+    cw.host->run("go");
+    using M = std::vector<std::pair<ChainMoment, std::string>>;
+    EXPECT_EQ(cw.host->moments, (M{{ChainMoment::Burst, "a"}, {ChainMoment::Sparkle, "b"}}));
+    cw.w.world->advance(150);
+    EXPECT_EQ(cw.host->moments, (M{{ChainMoment::Burst, "a"}, {ChainMoment::Sparkle, "b"}, {ChainMoment::Burst, "d"}}));
+    EXPECT_EQ(cw.events()[4], "100 play d loop");
+}
+
 TEST(SoundChain, ATableRunsItsFirstRowThatHolds) {
     static constexpr ChainRowText rows[] = {
         {"flag=1 flag=2", "a"},
@@ -159,7 +177,7 @@ TEST(SoundChain, StoppingAllSoundsCancelsEveryPendingStep) {
 TEST(SoundChain, TextThatDoesNotParseIsRefused) {
     Vocab v;
     ChainProgram p(v);
-    for (const char* bad : {"a + ", "x.nothing", "y.present", "!unknown", "!mark", "a* + b*", "[open", "a-b"}) {
+    for (const char* bad : {"a + ", "x.nothing", "y.present", "!unknown", "!mark", "a* + b*", "[open", "a-b", "a^'", "^"}) {
         EXPECT_THROW(p.parseChain(bad), ChainSyntaxError) << bad;
     }
     EXPECT_THROW(p.parseConditions("flag"), ChainSyntaxError);

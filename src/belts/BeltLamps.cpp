@@ -1,0 +1,196 @@
+#include "belts/BeltLamps.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "app/Root.h"
+#include "belts/BeltArt.h"
+#include "belts/BeltParts.h"
+#include "bottles/BottlePalette.h"
+#include "bottles/SuperLook.h"
+#include "bottles/TriggerUnit.h"
+#include "platform/Canvas.h"
+#include "platform/Stage.h"
+
+namespace toy {
+
+namespace {
+
+constexpr const char* kFollowKey = "beltLamps";
+constexpr double kPi = 3.14159265358979323846;
+const Color kNeutral = Color::hex(0xfff1c9);
+const Color kWhite = Color::hex(0xffffff);
+// The buckle the bursts cover, and the heart they spring from.
+constexpr Rect kBuckle{296, 116, 720, 544};
+constexpr Point kHeart = beltart::kOverSlot;
+
+int lengthOf(ChainMoment kind) { return kind == ChainMoment::Sparkle ? BeltLamps::kSparkleMs : BeltLamps::kBurstMs; }
+
+// The light a bottle gives: its body colour, a little brightened so that
+// dark bottles still glow.
+std::optional<Color> bottleLight(const SlotRecord& r) {
+    if (r.name.empty()) return std::nullopt;
+    if (r.typeItem == "super") {
+        if (const SuperLook* look = findSuperLook(r.name)) return look->glow;
+        return std::nullopt;
+    }
+    if (const BottleLook* look = findBottleLook(r.name)) return look->body.mixed(kWhite, 0.25);
+    return std::nullopt;
+}
+
+// An elliptic ring whose left half takes one colour and right half the other.
+void splitRing(Canvas& c, Point at, double rx, double ry, double width, Color left, Color right) {
+    if (left.r == right.r && left.g == right.g && left.b == right.b && left.a == right.a) {
+        c.strokeEllipse({at.x - rx, at.y - ry, rx * 2, ry * 2}, width, left);
+        return;
+    }
+    const int seg = std::clamp(static_cast<int>(std::max(rx, ry) / 2), 16, 64) & ~1;  // even: halves meet at the poles
+    auto point = [&](int i) {
+        double a = 2 * kPi * i / seg - kPi / 2;
+        return Point{at.x + rx * std::cos(a), at.y + ry * std::sin(a)};
+    };
+    for (int i = 0; i < seg; ++i) c.strokeLine(point(i), point(i + 1), width, i < seg / 2 ? right : left);
+}
+
+}  // namespace
+
+void BeltLamps::build() {
+    setMouseEnabled(false);
+    setMouseChildren(false);
+    stage().sounds().watch(*this, [this] { follow(); });
+}
+
+bool BeltLamps::ticking() const { return hasTick(kFollowKey); }
+
+void BeltLamps::moment(ChainMoment kind, const Channel& channel) {
+    if (kind == ChainMoment::None || !channel.playing()) return;
+    moments_.push_back({kind, channel.id(), stage().now()});
+    follow();
+}
+
+void BeltLamps::follow() {
+    SoundSystem& sounds = stage().sounds();
+    const std::int64_t now = stage().now();
+    const std::size_t before = moments_.size();
+    // A moment goes with its sound: a stop or a stop-all ends it at once.
+    std::erase_if(moments_, [&](const Moment& m) {
+        return !sounds.isLive(m.channel) || now - m.startedAt >= lengthOf(m.kind);
+    });
+    level_ = voiceLight(sounds, now, envelopes_);
+    const int step = static_cast<int>(std::lround(level_ * 255));
+    if (step != shown_ || !moments_.empty() || moments_.size() != before) {
+        shown_ = step;
+        invalidate();
+    }
+    if (!moments_.empty() || sounds.liveCount() > 0) {
+        subscribeTick(kFollowKey, [this] { follow(); });
+    } else {
+        unsubscribeTick(kFollowKey);
+    }
+}
+
+BeltLamps::Colours BeltLamps::colours() const {
+    const ToyState& s = Root::of(*this).toyState;
+    auto left = bottleLight(s.itemLeft), right = bottleLight(s.itemRight);
+    // A super bottle lights the whole belt in its own colour.
+    if (s.itemLeft.typeItem == "super" && left) right = left;
+    if (s.itemRight.typeItem == "super" && right) left = right;
+    return {left.value_or(kNeutral), right.value_or(kNeutral)};
+}
+
+void BeltLamps::draw(Canvas& c) {
+    if (shown_ == 0 && moments_.empty()) return;
+    const Colours k = colours();
+    if (shown_ > 0) drawLamps(c, k, level_);
+    const std::int64_t now = stage().now();
+    for (const Moment& m : moments_) {
+        const double t = static_cast<double>(now - m.startedAt) / lengthOf(m.kind);
+        if (t < 0 || t >= 1) continue;
+        if (m.kind == ChainMoment::Burst) {
+            drawBurst(c, k, t);
+        } else {
+            drawSparkle(c, k, t);
+        }
+    }
+}
+
+void BeltLamps::drawLamps(Canvas& c, const Colours& k, double light) const {
+    using namespace beltart;
+    const double halo = 0.3 * light;
+    // The side logo windows, each in its bottle's colour; the pair window in both.
+    for (auto [at, col] : {std::pair{kLeftLogo, k.left}, std::pair{kRightLogo, k.right}}) {
+        c.strokeCircle(at, 62, 14, col.withAlpha(halo));
+        c.strokeCircle(at, 51, 6, col.withAlpha(light));
+    }
+    splitRing(c, kCentreLogo, 96, 68, 14, k.left.withAlpha(halo), k.right.withAlpha(halo));
+    splitRing(c, kCentreLogo, 88, 60, 6, k.left.withAlpha(light), k.right.withAlpha(light));
+    // The slot rims.
+    for (auto [at, col] : {std::pair{kLeftSlot, k.left}, std::pair{kRightSlot, k.right}}) {
+        c.strokeRoundRect({at.x - 74, at.y - 140, 148, 270}, 26, 5, col.withAlpha(light));
+    }
+    // The ring round the crank, or the lever's base.
+    const double r = handle_ == BeltHandle::Crank ? kCrankWheelRadius + 18 : 38;
+    splitRing(c, kCrank, r + 10, r + 10, 14, k.left.withAlpha(halo), k.right.withAlpha(halo));
+    splitRing(c, kCrank, r, r, 8, k.left.withAlpha(light), k.right.withAlpha(light));
+    // The trigger unit's two lamps, in max mode.
+    ClipPtr socket = parent() ? parent()->child("itemSuper") : nullptr;
+    if (ClipPtr unit = beltparts::heldItem(socket)) {
+        if (beltparts::isMaxSurgeOn(*unit)) {
+            const Affine toBelt = stageTransform().inverse() * unit->stageTransform();
+            const Color sides[2] = {k.left, k.right};
+            for (std::size_t i = 0; i < TriggerUnit::kLampAt.size(); ++i) {
+                Point at = toBelt.apply(TriggerUnit::kLampAt[i]);
+                c.fillCircle(at, 13 + 9 * light, sides[i].withAlpha(0.45 * light));
+                c.fillCircle(at, 8, sides[i].mixed(kWhite, 0.4).withAlpha(light));
+            }
+        }
+    }
+}
+
+void BeltLamps::drawBurst(Canvas& c, const Colours& k, double t) const {
+    const double fade = 1 - t;
+    // A flash over the buckle, gone within the first third.
+    if (t < 0.35) c.fillRoundRect(kBuckle, 60, kWhite.withAlpha(0.55 * (1 - t / 0.35)));
+    // Rays from the heart of the buckle, left ones in the left bottle's colour.
+    constexpr int kRays = 16;
+    for (int i = 0; i < kRays; ++i) {
+        const double a = 2 * kPi * (i + 0.5) / kRays + 0.5 * t;
+        const Point dir{std::cos(a), std::sin(a)}, across{-dir.y, dir.x};
+        const double r0 = 30 + 420 * t, r1 = r0 + 120 + 220 * fade;
+        const double w0 = 3, w1 = 4 + 14 * fade;
+        const Color col = (dir.x < 0 ? k.left : k.right).mixed(kWhite, 0.2 * fade).withAlpha(0.85 * fade);
+        c.fillPolygon({{kHeart.x + dir.x * r0 + across.x * w0, kHeart.y + dir.y * r0 + across.y * w0},
+                       {kHeart.x + dir.x * r1 + across.x * w1, kHeart.y + dir.y * r1 + across.y * w1},
+                       {kHeart.x + dir.x * r1 - across.x * w1, kHeart.y + dir.y * r1 - across.y * w1},
+                       {kHeart.x + dir.x * r0 - across.x * w0, kHeart.y + dir.y * r0 - across.y * w0}},
+                      col);
+    }
+    // Two rings running outwards, one after the other.
+    for (double lag : {0.0, 0.2}) {
+        const double u = (t - lag) / (1 - lag);
+        if (u <= 0) continue;
+        const double radius = 50 + 560 * u, alpha = 0.75 * (1 - u);
+        splitRing(c, kHeart, radius, radius, 4 + 12 * (1 - u), k.left.withAlpha(alpha), k.right.withAlpha(alpha));
+    }
+}
+
+void BeltLamps::drawSparkle(Canvas& c, const Colours& k, double t) const {
+    const Point at = beltart::kCentreLogo;
+    constexpr int kStars = 10;
+    for (int i = 0; i < kStars; ++i) {
+        const double a = 2 * kPi * i / kStars + 0.8 * t;
+        const Point p{at.x + 112 * std::cos(a), at.y + 80 * std::sin(a)};
+        // Each star twinkles on its own beat and the whole sparkle dies away.
+        const double phase = std::fmod(2.2 * t + 0.37 * i, 1.0);
+        const double size = 16 * std::sin(kPi * phase) * (1 - 0.6 * t);
+        if (size < 1) continue;
+        const Color col = (p.x < at.x ? k.left : k.right).mixed(kWhite, 0.5).withAlpha(1 - 0.5 * t);
+        const double thin = size * 0.22;
+        c.fillPolygon({{p.x, p.y - size}, {p.x + thin, p.y}, {p.x, p.y + size}, {p.x - thin, p.y}}, col);
+        c.fillPolygon({{p.x - size, p.y}, {p.x, p.y - thin}, {p.x + size, p.y}, {p.x, p.y + thin}}, col);
+        c.fillCircle(p, thin * 1.2, kWhite.withAlpha(1 - 0.5 * t));
+    }
+}
+
+}  // namespace toy

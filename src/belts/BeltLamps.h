@@ -1,0 +1,68 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "app/VoiceLight.h"
+#include "belts/BeltTable.h"
+#include "belts/SoundChain.h"
+#include "platform/Clip.h"
+#include "platform/Geometry.h"
+
+namespace toy {
+
+// The belt's lights, drawn over its parts: the logo windows, the slot rims,
+// the ring round the crank (or the lever's base) and, in max mode, the
+// trigger unit's lamps glow with the voice of whatever plays, in the colours
+// of the bottles in the belt. A transformation or finisher bursts over the
+// whole belt; a best-match call sparkles round the pair logo.
+//
+// It follows the sound layer: it ticks only while something plays or a
+// burst runs, and draws nothing when dark.
+class BeltLamps : public Clip {
+public:
+    static constexpr int kBurstMs = 800;
+    static constexpr int kSparkleMs = 700;
+
+    explicit BeltLamps(BeltHandle handle) : handle_(handle) {}
+
+    // A moment starts with the sound on `channel`; it ends with the channel
+    // or when its time is up, whichever is first.
+    void moment(ChainMoment kind, const Channel& channel);
+
+    // The lamps' light now (0..1), as of the last change or tick.
+    double level() const { return level_; }
+    struct Moment {
+        ChainMoment kind;
+        ChannelId channel;
+        std::int64_t startedAt;
+    };
+    const std::vector<Moment>& moments() const { return moments_; }
+    bool ticking() const;
+
+    // Tests give envelopes of their own; the catalogue's otherwise.
+    void setEnvelopes(EnvelopeSource source) { envelopes_ = std::move(source); }
+
+    void draw(Canvas& c) override;
+
+protected:
+    void build() override;
+
+private:
+    // Brings the light up to what plays now; ticks while anything may change.
+    void follow();
+    struct Colours {
+        Color left, right;
+    };
+    Colours colours() const;
+    void drawLamps(Canvas& c, const Colours& k, double light) const;
+    void drawBurst(Canvas& c, const Colours& k, double t) const;
+    void drawSparkle(Canvas& c, const Colours& k, double t) const;
+
+    BeltHandle handle_;
+    EnvelopeSource envelopes_ = catalogueEnvelope;
+    double level_ = 0;
+    int shown_ = 0;  // the level drawn last, in 1/255 steps
+    std::vector<Moment> moments_;
+};
+
+}  // namespace toy
