@@ -79,8 +79,12 @@ void BeltLamps::follow() {
     });
     level_ = voiceLight(sounds, now, envelopes_);
     const int step = static_cast<int>(std::lround(level_ * 255));
-    if (step != shown_ || !moments_.empty() || moments_.size() != before) {
+    const int every = sounds.anyOneShotPlaying() ? kVoiceFrameMs : kLoopFrameMs;
+    // Going dark never waits.
+    const bool due = step != shown_ && (step == 0 || now - shownAt_ >= every);
+    if (due || !moments_.empty() || moments_.size() != before) {
         shown_ = step;
+        shownAt_ = now;
         invalidate();
     }
     if (!moments_.empty() || sounds.liveCount() > 0) {
@@ -157,8 +161,9 @@ void BeltLamps::drawBurst(Canvas& c, const Colours& k, double t) const {
     for (int i = 0; i < kRays; ++i) {
         const double a = 2 * kPi * (i + 0.5) / kRays + 0.5 * t;
         const Point dir{std::cos(a), std::sin(a)}, across{-dir.y, dir.x};
-        const double r0 = 30 + 420 * t, r1 = r0 + 120 + 220 * fade;
-        const double w0 = 3, w1 = 4 + 14 * fade;
+        // They run out and shorten, staying mostly over the buckle.
+        const double r0 = 40 + 200 * t, r1 = r0 + 90 + 150 * fade;
+        const double w0 = 2, w1 = 3 + 10 * fade;
         const Color col = (dir.x < 0 ? k.left : k.right).mixed(kWhite, 0.2 * fade).withAlpha(0.85 * fade);
         c.fillPolygon({{kHeart.x + dir.x * r0 + across.x * w0, kHeart.y + dir.y * r0 + across.y * w0},
                        {kHeart.x + dir.x * r1 + across.x * w1, kHeart.y + dir.y * r1 + across.y * w1},
@@ -170,7 +175,7 @@ void BeltLamps::drawBurst(Canvas& c, const Colours& k, double t) const {
     for (double lag : {0.0, 0.2}) {
         const double u = (t - lag) / (1 - lag);
         if (u <= 0) continue;
-        const double radius = 50 + 560 * u, alpha = 0.75 * (1 - u);
+        const double radius = 50 + 380 * u, alpha = 0.75 * (1 - u);
         splitRing(c, kHeart, radius, radius, 4 + 12 * (1 - u), k.left.withAlpha(alpha), k.right.withAlpha(alpha));
     }
 }

@@ -4,7 +4,7 @@
 
 #include "app/VoiceLight.h"
 #include "belts/BeltTable.h"
-#include "belts/SoundChain.h"
+#include "platform/SoundChain.h"
 #include "platform/Clip.h"
 #include "platform/Geometry.h"
 
@@ -22,6 +22,11 @@ class BeltLamps : public Clip {
 public:
     static constexpr int kBurstMs = 800;
     static constexpr int kSparkleMs = 700;
+    // Each new light costs a frame of the whole stage, so the drawing follows
+    // the light at most this often: quick enough for syllables, gentler for
+    // the loops (bursts and sparkles move on every tick).
+    static constexpr int kVoiceFrameMs = 66;
+    static constexpr int kLoopFrameMs = 200;
 
     explicit BeltLamps(BeltHandle handle) : handle_(handle) {}
 
@@ -62,6 +67,7 @@ private:
     EnvelopeSource envelopes_ = catalogueEnvelope;
     double level_ = 0;
     int shown_ = 0;  // the level drawn last, in 1/255 steps
+    std::int64_t shownAt_ = 0;
     std::vector<Moment> moments_;
 };
 

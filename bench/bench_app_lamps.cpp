@@ -1,0 +1,281 @@
+// The belt's lamps in the real app on an X display (e.g. `Xvfb :99 &
+// DISPLAY=:99`):
+//   - CPU of the app while a long voice line plays again and again on the belt
+//     screen, with the lamps following it and with the lamps taken off the belt
+//     (the same build, the same line);
+//   - with --shots DIR, a screenshot of the transformation burst on each belt
+//     (DIR/burst-main.png, DIR/burst-second.png, through ImageMagick's import).
+//   bench_app_lamps [seconds] [--shots DIR]
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "AppBench.h"
+#include "SoundCatalog.h"
+#include "ToyClips.h"
+#include "app/Root.h"
+#include "belts/BeltArt.h"
+#include "belts/BeltLamps.h"
+#include "bottles/HolderApi.h"
+#include "platform/Stage.h"
+#include "platform/sdl/SdlApp.h"
+
+namespace {
+
+long long cpuTicks(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto close = stat.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::istringstream rest(stat.substr(close + 2));
+    std::string field;
+    long long utime = 0, stime = 0;
+    for (int i = 3; i <= 15; ++i) {
+        if (!(rest >> field)) return -1;
+        if (i == 14) utime = std::atoll(field.c_str());
+        if (i == 15) stime = std::atoll(field.c_str());
+    }
+    return utime + stime;
+}
+
+// The longest spoken line that is not a loop.
+std::string longestLine() {
+    std::string best;
+    std::size_t frames = 0;
+    for (const auto& s : toy::soundCatalog())
+        if (s.spoken && !s.loop && s.envelope.size() > frames) {
+            frames = s.envelope.size();
+            best = std::string(s.name);
+        }
+    return best;
+}
+
+toy::Clip* beltOf(toy::Stage& stage) {
+    for (const char* name : {"areaZentoDriver", "areaNovaDriver"})
+        if (auto c = stage.root().child(name)) return c.get();
+    return nullptr;
+}
+
+// Steers the app between turns: through the splash, then either plays the
+// line over and over (with or without lamps) or goes through a
+// transformation and tells when its burst shows.
+class LampDriver : public toy::TurnObserver {
+public:
+    enum class Mode { LineWithLamps, LineWithoutLamps, Burst };
+    LampDriver(Mode mode, bool secondBelt, int fd) : mode_(mode), second_(secondBelt), fd_(fd) {}
+
+    void turned(toy::Stage& stage) override {
+        const std::int64_t now = stage.now();
+        if (now < next_) return;
+        toy::Root& root = toy::Root::of(stage.root());
+        switch (step_) {
+            case 0:  // through the splash
+                if (root.currentFrame() == 1) {
+                    tap(stage, {toy::Stage::kWidth / 2, toy::Stage::kHeight / 2});
+                    next_ = now + 500;
+                    return;
+                }
+                if (second_) {
+                    // As the belt switch does: every sound stops, the slots empty.
+                    stage.sounds().stopAll();
+                    root.clearMemberData();
+                    root.toyState.activeBelt = "novadriver";
+                    root.gotoAndStop("novadriver");
+                }
+                ++step_;
+                next_ = now + 2500;  // the belt's start sound
+                return;
+            case 1:
+                if (mode_ == Mode::Burst) {
+                    choose(root, "rabbit", true);
+                    choose(root, "tank", false);
+                } else if (mode_ == Mode::LineWithoutLamps) {
+                    if (toy::Clip* belt = beltOf(stage))
+                        if (auto lamps = belt->child("beltLamps")) belt->removeChild(*lamps);
+                }
+                line_ = stage.sounds().create(longestLine());
+                tell();  // ready: the measuring may start
+                ++step_;
+                next_ = now + 300;
+                return;
+            default:
+                break;
+        }
+        if (mode_ != Mode::Burst) {
+            if (line_ && !playing_.playing()) playing_ = line_->play();
+            return;
+        }
+        // Three taps on each bottle push it in; a held crank transforms.
+        const toy::Point left = toy::beltart::kLeftSlot, right = toy::beltart::kRightSlot;
+        if (step_ >= 2 && step_ <= 7) {
+            tap(stage, step_ <= 4 ? left : right);
+            next_ = now + (step_ == 4 || step_ == 7 ? 3000 : 250);
+            ++step_;
+        } else if (step_ == 8) {
+            stage.pointerDown(toy::beltart::kCrank);
+            next_ = now + 600;
+            ++step_;
+        } else if (step_ == 9) {
+            stage.pointerUp(toy::beltart::kCrank);
+            ++step_;
+        } else if (step_ == 10) {
+            toy::Clip* belt = beltOf(stage);
+            auto* lamps = belt ? dynamic_cast<toy::BeltLamps*>(belt->child("beltLamps").get()) : nullptr;
+            if (lamps && !lamps->moments().empty() && lamps->moments().front().kind == toy::ChainMoment::Burst) {
+                tell();
+                ++step_;
+            }
+        }
+    }
+    // Only while steering: a line's end or the lamps' ticks bring the turns after.
+    std::optional<std::int64_t> wantsTurnAt() const override {
+        if (step_ < 2 || (mode_ == Mode::Burst && step_ < 10)) return next_;
+        return std::nullopt;
+    }
+
+private:
+    static void tap(toy::Stage& stage, toy::Point p) {
+        stage.pointerDown(p);
+        stage.pointerUp(p);
+    }
+    // As the picker does: the slot's holder to "none", then the id.
+    static void choose(toy::Root& root, const char* id, bool left) {
+        if (!root.findInArray(id, left)) return;
+        toy::Clip* belt = root.child(root.toyState.activeBelt == "novadriver" ? "areaNovaDriver" : "areaZentoDriver").get();
+        if (!belt) return;
+        auto holder = belt->child(left ? "bottleLeft" : "bottleRight");
+        holder->gotoAndStop("none");
+        if (auto* h = dynamic_cast<toy::ItemHolderApi*>(holder.get())) h->itemReload(id);
+    }
+    void tell() {
+        if (fd_ >= 0 && write(fd_, "!", 1) != 1) std::perror("bench_app_lamps: pipe");
+    }
+
+    Mode mode_;
+    bool second_;
+    int fd_;
+    int step_ = 0;
+    std::int64_t next_ = 0;
+    toy::SoundPtr line_;
+    toy::Channel playing_;
+};
+
+struct Child {
+    pid_t pid = -1;
+    int fd = -1;
+};
+
+Child spawn(LampDriver::Mode mode, bool second) {
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    std::fflush(stdout);
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        int code = 1;
+        {
+            LampDriver driver(mode, second, fds[1]);
+            toy::AppOptions o;
+            o.assetDir = TOYBELT_ASSET_DIR;
+            o.start = toy::startToy;
+            o.observer = &driver;
+            toy::SdlApp app(o);
+            std::string error;
+            if (app.start(error)) {
+                code = app.run();
+            } else {
+                std::fprintf(stderr, "bench_app_lamps: %s\n", error.c_str());
+            }
+        }
+        _exit(code);
+    }
+    close(fds[1]);
+    return {pid, fds[0]};
+}
+
+bool waitFor(const Child& c) {
+    char ch = 0;
+    return read(c.fd, &ch, 1) == 1;
+}
+
+void end(Child& c) {
+    kill(c.pid, SIGTERM);
+    int status = 0;
+    waitpid(c.pid, &status, 0);
+    close(c.fd);
+}
+
+double measureLine(LampDriver::Mode mode, int seconds) {
+    Child c = spawn(mode, false);
+    double pct = -1;
+    if (c.pid > 0 && waitFor(c)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        const long long a = cpuTicks(c.pid);
+        const auto t0 = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(std::chrono::seconds(seconds));
+        const long long b = cpuTicks(c.pid);
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        pct = 100.0 * static_cast<double>(b - a) / static_cast<double>(sysconf(_SC_CLK_TCK)) / wall;
+    }
+    if (c.pid > 0) end(c);
+    return pct;
+}
+
+void shoot(bool second, const std::string& dir) {
+    Child c = spawn(LampDriver::Mode::Burst, second);
+    const std::string file = dir + "/burst-" + (second ? "second" : "main") + ".png";
+    if (c.pid > 0 && waitFor(c) && waitFor(c)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(120));  // a few frames into the burst
+        pid_t shot = fork();
+        if (shot == 0) {
+            execlp("import", "import", "-window", "root", file.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(shot, &status, 0);
+        std::printf("%s: %s\n", file.c_str(), WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "taken" : "FAILED (import)");
+    } else {
+        std::printf("%s: the burst never showed\n", file.c_str());
+    }
+    if (c.pid > 0) end(c);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("DISPLAY")) {
+        std::fprintf(stderr, "bench_app_lamps: needs an X display, e.g.  Xvfb :99 &  DISPLAY=:99 bench_app_lamps\n");
+        return 2;
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    int seconds = 10;
+    std::string shots;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--shots" && i + 1 < argc) {
+            shots = argv[++i];
+        } else {
+            seconds = std::max(1, std::atoi(a.c_str()));
+        }
+    }
+    if (!shots.empty()) {
+        shoot(false, shots);
+        shoot(true, shots);
+        return 0;
+    }
+    std::printf("line played over and over: %s\n", longestLine().c_str());
+    const double on = measureLine(LampDriver::Mode::LineWithLamps, seconds);
+    const double off = measureLine(LampDriver::Mode::LineWithoutLamps, seconds);
+    std::printf("lamps on   %6.2f %% of one core\nlamps off  %6.2f %% of one core\ndifference %6.2f points\n", on, off,
+                on - off);
+    return 0;
+}
