@@ -24,8 +24,9 @@ void StreamTrace::event(std::int64_t timeMs, const std::string& line) {
     out_ << buf << line << '\n';
 }
 
-std::optional<Point> touchPoint(HeadlessWorld& world, const Clip& clip) {
-    Stage& stage = world.stage();
+std::optional<Point> touchPoint(HeadlessWorld& world, const Clip& clip) { return touchPoint(world.stage(), clip); }
+
+std::optional<Point> touchPoint(Stage& stage, const Clip& clip) {
     auto hits = [&](Point p) {
         Clip* t = stage.hitTest(p);
         return t && clip.contains(t);
@@ -149,6 +150,23 @@ struct Failure {
     std::string message;
 };
 
+class HeadlessScenario : public ScenarioWorld {
+public:
+    explicit HeadlessScenario(HeadlessWorld& world) : world_(world) {}
+    Stage& stage() override { return world_.stage(); }
+    VirtualTime& time() override { return world_.time(); }
+    void pointer(bool down, Point p) override {
+        if (down) {
+            world_.stage().pointerDown(p);
+        } else {
+            world_.stage().pointerUp(p);
+        }
+    }
+
+private:
+    HeadlessWorld& world_;
+};
+
 }  // namespace
 
 Session::Session(const ReplayOptions& options, TraceSink& sink) {
@@ -164,15 +182,19 @@ Session::Session(const ReplayOptions& options, TraceSink& sink) {
         registerToyClips(world_->stage());
     }
     world_->stage().startRoot(Root::kClassName);
+    headless_ = std::make_unique<HeadlessScenario>(*world_);
+    driven_ = headless_.get();
 }
+
+Session::Session(ScenarioWorld& world) : driven_(&world) {}
 
 Session::~Session() = default;
 
-Stage& Session::stage() { return world_->stage(); }
+Stage& Session::stage() { return driven_->stage(); }
 
 Session::Result Session::execute(const std::string& raw) {
-    Stage& stage = world_->stage();
-    HeadlessWorld& world = *world_;
+    Stage& stage = driven_->stage();
+    ScenarioWorld& world = *driven_;
     auto hash = raw.find('#');
     // '#' starts a comment at a word's start; "#N" after a dot is a child index,
     // and a path may begin with one.
@@ -195,7 +217,7 @@ Session::Result Session::execute(const std::string& raw) {
         };
         auto pointFor = [&](const std::string& path) {
             Clip& c = clipAt(path);
-            auto p = touchPoint(world, c);
+            auto p = touchPoint(stage, c);
             if (!p) throw Failure{1, "cannot touch " + path + ": no point of it can be hit"};
             return *p;
         };
@@ -208,12 +230,12 @@ Session::Result Session::execute(const std::string& raw) {
         if (cmd == "tap" || cmd == "press" || cmd == "release") {
             if (w.size() != 2) bad("expected " + cmd + " PATH");
             Point p = pointFor(w[1]);
-            if (cmd != "release") stage.pointerDown(p);
-            if (cmd != "press") stage.pointerUp(p);
+            if (cmd != "release") world.pointer(true, p);
+            if (cmd != "press") world.pointer(false, p);
         } else if (cmd == "tapxy" || cmd == "pressxy" || cmd == "releasexy") {
             Point p = xy();
-            if (cmd != "releasexy") stage.pointerDown(p);
-            if (cmd != "pressxy") stage.pointerUp(p);
+            if (cmd != "releasexy") world.pointer(true, p);
+            if (cmd != "pressxy") world.pointer(false, p);
         } else if (cmd == "tick" || cmd == "wait" || cmd == "settle") {
             // Every span is bounded, alone and added to the clock, so a
             // scenario ends and the clock's arithmetic never overflows.
@@ -225,15 +247,15 @@ Session::Result Session::execute(const std::string& raw) {
                                                              : std::nullopt;
             if (!n) bad("expected " + form + " with N a whole number from 0 to " + std::to_string(most));
             const auto count = static_cast<std::int64_t>(*n);
-            const std::int64_t end = ticks ? Stage::tickTime(stage.ticks() + count) : world.now() + count;
+            const std::int64_t end = ticks ? Stage::tickTime(stage.ticks() + count) : world.time().now() + count;
             if (end > kMaxVirtualMs)
                 bad(line + " would take the virtual clock past " + kMaxMsText + " ms (24 hours)");
             if (ticks) {
-                world.ticks(count);
+                world.time().ticks(count);
             } else if (cmd == "wait") {
-                world.advance(count);
+                world.time().advance(count);
             } else {
-                world.settle(count);
+                world.time().settle(count);
             }
         } else if (cmd == "state") {
             if (w.size() != 1) bad("expected state");

@@ -16,6 +16,7 @@ namespace toy {
 class HeadlessWorld;
 class Clip;
 class Stage;
+class VirtualTime;
 
 // Prints runtime events as trace lines: time right-aligned in 7 columns.
 class StreamTrace : public TraceSink {
@@ -48,7 +49,19 @@ struct ReplayOptions {
     std::function<void(Stage&)> install;
 };
 
-// A headless toy that takes scenario lines one at a time.
+// What a scenario drives: a started toy, the time it runs on, and a finger.
+// The headless world presses the stage directly; the page under test
+// dispatches the press as a real touch.
+class ScenarioWorld {
+public:
+    virtual ~ScenarioWorld() = default;
+    virtual Stage& stage() = 0;
+    virtual VirtualTime& time() = 0;
+    virtual void pointer(bool down, Point p) = 0;
+};
+
+// A toy that takes scenario lines one at a time: a headless one of its own,
+// or a world the caller started.
 class Session {
 public:
     struct Result {
@@ -56,13 +69,17 @@ public:
         std::string message;
     };
     Session(const ReplayOptions& options, TraceSink& sink);
+    explicit Session(ScenarioWorld& world);
     ~Session();
     Result execute(const std::string& line);
+    // The headless world; only for a session that made its own.
     HeadlessWorld& world() { return *world_; }
     Stage& stage();
 
 private:
     std::unique_ptr<HeadlessWorld> world_;
+    std::unique_ptr<ScenarioWorld> headless_;
+    ScenarioWorld* driven_ = nullptr;
 };
 
 // Runs scenario text against a fresh headless toy. Returns the exit status:
@@ -72,6 +89,7 @@ int runScenario(const std::string& text, const ReplayOptions& options, std::ostr
 
 // Where a finger would land to touch `clip`: its centre if that hits it or a
 // descendant, else the hitting point nearest the centre; none when no point can.
+std::optional<Point> touchPoint(Stage& stage, const Clip& clip);
 std::optional<Point> touchPoint(HeadlessWorld& world, const Clip& clip);
 
 }  // namespace toy

@@ -8,6 +8,7 @@
 #include "platform/Canvas.h"
 #include "platform/Stage.h"
 #include "platform/TurnOrder.h"
+#include "platform/VirtualTime.h"
 #include "platform/World.h"
 #include "platform/headless/FakeHttp.h"
 #include "platform/headless/VirtualMixer.h"
@@ -38,42 +39,38 @@ public:
     VirtualMixer& mixer() { return mixer_; }
     FakeHttp& http() { return http_; }
     TurnOrder& turns() { return *turns_; }
+    VirtualTime& time() { return *time_; }
     std::int64_t now() const { return clock_.t; }
 
     // Time of the next turn (a tick something listens to, a timer, a sound
     // end, the network), never before now; nullopt when nothing is pending.
-    std::optional<std::int64_t> nextEventTime() const;
+    std::optional<std::int64_t> nextEventTime() const { return time_->nextEventTime(); }
     // Runs the next turn, if it is due at or before limit.
-    bool step(std::int64_t limit);
-    void advanceTo(std::int64_t t);
+    bool step(std::int64_t limit) { return time_->step(limit); }
+    void advanceTo(std::int64_t t) { time_->advanceTo(t); }
     // Spans past the end of the clock's range stop at its end.
-    void advance(std::int64_t ms) { advanceTo(ms > kEndOfTime - now() ? kEndOfTime : now() + ms); }
-    void ticks(std::int64_t n);
+    void advance(std::int64_t ms) { time_->advance(ms); }
+    void ticks(std::int64_t n) { time_->ticks(n); }
     // Until no one-shot sound plays (loops may go on), at most maxMs.
-    void settle(std::int64_t maxMs);
+    void settle(std::int64_t maxMs) { time_->settle(maxMs); }
     // Draws the whole stage on a canvas that discards it.
     void render();
 
 private:
-    struct VirtualClock : WorldClock {
-        std::int64_t t = 0;
-        std::int64_t now() const override { return t; }
-    };
     struct DiscardingDisplay : WorldDisplay {
         NullCanvas canvas;
         bool wantsFrame() const override { return false; }
         bool present(Stage& stage) override;
     };
-    void moveClockTo(std::int64_t t);
-
     NullTraceSink nullSink_;
     NoBanner noBanner_;
-    VirtualClock clock_;
+    SteppedClock clock_;
     VirtualMixer mixer_;
     FakeHttp http_;
     DiscardingDisplay display_;
     std::unique_ptr<Stage> stage_;
     std::unique_ptr<TurnOrder> turns_;
+    std::unique_ptr<VirtualTime> time_;
 };
 
 }  // namespace toy

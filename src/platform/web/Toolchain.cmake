@@ -17,3 +17,7 @@ add_link_options(-fexceptions)
 add_library(toybelt_soundcatalog STATIC ${TOYBELT_NATIVE_BUILD}/assets/SoundCatalog.cpp)
 target_include_directories(toybelt_soundcatalog PUBLIC ${CMAKE_SOURCE_DIR}/assets)
 target_compile_features(toybelt_soundcatalog PUBLIC cxx_std_20)
+
+# In the browser the probe asks the site itself by default (a file next to
+# the page, fetched past every cache), so "offline" means the device is.
+set(TOYBELT_WEB_PROBE_URL "probe.txt" CACHE STRING "Connectivity probe address in the browser, relative to the page")

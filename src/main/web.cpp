@@ -1,0 +1,166 @@
+// The toy in a web page: the browser world of src/platform/web driven by the
+// page's own loop (site/toybelt-page.js calls the exports below).
+#include <emscripten.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ToyClips.h"
+#include "platform/Stage.h"
+#include "platform/web/WebWorld.h"
+#include "replay/Replay.h"
+
+namespace {
+
+EM_JS(int, toyweb_option, (const char* name), { return Module.toy.option(UTF8ToString(name)); });
+EM_JS(void, toyweb_keep_awake, (int on), { Module.toy.keepAwake(!!on); });
+EM_JS(int, toyweb_resolve, (const char* address, char* out, int capacity), {
+    var s = Module.toy.resolveAddress(UTF8ToString(address));
+    if (lengthBytesUTF8(s) + 1 > capacity) return 0;
+    stringToUTF8(s, out, capacity);
+    return 1;
+});
+EM_JS(void, toyweb_failed, (const char* message), { Module.toy.failed(UTF8ToString(message)); });
+
+// Keeps the screen awake while a belt is showing; the splash may let it sleep.
+class BeltScreens : public toy::TurnObserver {
+public:
+    void turned(toy::Stage& stage) override {
+        const bool onBelt = stage.root().currentFrame() != 1;
+        if (onBelt == awake_) return;
+        awake_ = onBelt;
+        toyweb_keep_awake(onBelt);
+    }
+
+private:
+    bool awake_ = false;
+};
+
+// Scenario lines run against the page under test: time steps on the
+// page's stepped clock, and every press is handed back to the test, which
+// dispatches it as a real touch at that point of the page.
+class PageScenario : public toy::ScenarioWorld {
+public:
+    explicit PageScenario(toy::WebWorld& world) : world_(world) {}
+    toy::Stage& stage() override { return world_.stage(); }
+    toy::VirtualTime& time() override { return *world_.virtualTime(); }
+    void pointer(bool down, toy::Point p) override {
+        const toy::Point d = world_.display().letterbox().toDevice(p);
+        touches_ += std::string(touches_.empty() ? "" : ",") + "[" + (down ? "1" : "0") + "," +
+                    std::to_string(d.x) + "," + std::to_string(d.y) + "]";
+    }
+    std::string takeTouches() {
+        std::string t = "[" + touches_ + "]";
+        touches_.clear();
+        return t;
+    }
+
+private:
+    toy::WebWorld& world_;
+    std::string touches_;
+};
+
+struct Page {
+    BeltScreens screens;
+    std::unique_ptr<toy::WebWorld> world;
+    std::unique_ptr<PageScenario> scenario;
+    std::unique_ptr<toy::Session> session;
+    std::string reply;
+};
+
+Page& page() {
+    // The page's one toy: main returns while the page lives on, and the
+    // page's callbacks find the toy here.
+    static Page p;
+    return p;
+}
+
+std::string quoted(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int toyweb_turn() { return page().world ? page().world->turn() : 250; }
+
+EMSCRIPTEN_KEEPALIVE void toyweb_pointer(int down, double x, double y) {
+    if (page().world) page().world->input().push(down != 0, x, y);
+}
+
+EMSCRIPTEN_KEEPALIVE void toyweb_resize(int w, int h) {
+    if (page().world) page().world->display().resize(w, h);
+}
+
+EMSCRIPTEN_KEEPALIVE void toyweb_context_lost() {
+    if (page().world) page().world->display().lost();
+}
+
+EMSCRIPTEN_KEEPALIVE void toyweb_http_done(int id, int ok, const char* detail) {
+    if (page().world) page().world->http().finished(id, ok != 0, detail ? detail : "");
+}
+
+EMSCRIPTEN_KEEPALIVE int toyweb_frame_triangles() {
+    return page().world ? static_cast<int>(page().world->display().lastTriangles()) : 0;
+}
+
+// Under test: one scenario line; the reply is JSON with the line's status,
+// its message and the touches it asks for, in device pixels.
+EMSCRIPTEN_KEEPALIVE const char* toyweb_test_line(const char* line) {
+    Page& p = page();
+    if (!p.session) {
+        p.reply = "{\"status\":2,\"message\":\"the page is not under test\",\"touches\":[]}";
+        return p.reply.c_str();
+    }
+    auto r = p.session->execute(line);
+    p.reply = "{\"status\":" + std::to_string(r.status) + ",\"message\":" + quoted(r.message) +
+              ",\"touches\":" + p.scenario->takeTouches() + "}";
+    return p.reply.c_str();
+}
+
+// Under test: a turn at the stepped clock's time, which hands the touches
+// that arrived to the stage.
+EMSCRIPTEN_KEEPALIVE void toyweb_test_turn() {
+    if (page().world) page().world->turns().run();
+}
+
+}  // extern "C"
+
+int main() {
+    toy::WebOptions o;
+    o.test = toyweb_option("test") != 0;
+    if (const int ms = toyweb_option("soundMs"); ms >= 0) o.soundMs = ms;
+    o.labels = toyweb_option("labels") != 0;
+    // The build-time address, read against the page's own (a site file by default).
+    o.settings.probeUrl = TOYBELT_WEB_PROBE_URL;
+    std::vector<char> resolved(4096);
+    if (toyweb_resolve(o.settings.probeUrl.c_str(), resolved.data(), static_cast<int>(resolved.size())))
+        o.settings.probeUrl = resolved.data();
+    o.start = toy::startToy;
+    o.observer = &page().screens;
+    Page& p = page();
+    p.world = std::make_unique<toy::WebWorld>(std::move(o));
+    std::string error;
+    if (!p.world->start(error)) {
+        toyweb_failed(error.c_str());
+        return 0;
+    }
+    if (p.world->virtualTime()) {
+        p.scenario = std::make_unique<PageScenario>(*p.world);
+        p.session = std::make_unique<toy::Session>(*p.scenario);
+    }
+    return 0;
+}

@@ -1,0 +1,99 @@
+#include "platform/web/BatchCanvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace toy {
+
+namespace {
+constexpr int kMaxBucket = 400;
+constexpr double kPi = 3.14159265358979323846;
+}  // namespace
+
+int textSizeBucket(double pixels) {
+    const int step = std::max(1, static_cast<int>(pixels / 25));
+    const int b = static_cast<int>(std::lround(pixels / step)) * step;
+    return std::clamp(b, 1, kMaxBucket);
+}
+
+BatchCanvas::BatchCanvas(TextRasterizer& raster)
+    : raster_(raster), atlas_(kAtlasSize, kAtlasSize, kMaxTexts) {
+    raster_.clearAtlas();
+}
+
+void BatchCanvas::begin() {
+    verts_.clear();
+    idx_.clear();
+    spoiled_ = false;
+}
+
+void BatchCanvas::drawTriangles(const std::vector<Vertex>& v, const std::vector<int>& idx) {
+    if (v.empty() || idx.empty()) return;
+    // Shapes sample the middle of the atlas's white square.
+    const float white = static_cast<float>(TextAtlas::kReserved) / 2 / kAtlasSize;
+    const auto base = static_cast<std::uint32_t>(verts_.size());
+    for (const Vertex& p : v)
+        verts_.push_back({static_cast<float>(p.p.x), static_cast<float>(p.p.y), white, white, p.c.r, p.c.g,
+                          p.c.b, p.c.a});
+    for (int i : idx)
+        if (i >= 0 && static_cast<std::size_t>(i) < v.size()) idx_.push_back(base + static_cast<std::uint32_t>(i));
+}
+
+const TextAtlas::Cell* BatchCanvas::cellFor(std::string_view s, int bucket, bool bold) {
+    key_.clear();
+    key_ += std::to_string(bucket);
+    key_ += bold ? 'b' : 'r';
+    key_ += '|';
+    key_.append(s);
+    if (const TextAtlas::Cell* c = atlas_.find(key_)) return c;
+    const TextRasterizer::Extent e = raster_.measure(s, bucket, bold);
+    const unsigned generation = atlas_.generation();
+    const TextAtlas::Cell* c = atlas_.place(key_, e.w, e.h, e.ascent);
+    if (atlas_.generation() != generation) {
+        raster_.clearAtlas();
+        spoiled_ = true;
+    }
+    if (c) raster_.render(s, bucket, bold, c->x, c->y);
+    return c;
+}
+
+void BatchCanvas::drawText(std::string_view s, Point at, double size, Color c, Align align, bool bold,
+                           double angleDeg) {
+    if (c.a == 0 || s.empty()) return;
+    const double pixels = size * box_.scale;
+    if (!(pixels >= 1)) return;
+    const int bucket = textSizeBucket(pixels);
+    const TextAtlas::Cell* cell = cellFor(s, bucket, bold);
+    if (!cell) return;
+    // The quad in device pixels, anchored where the text meets its baseline.
+    const double k = pixels / bucket;
+    const double ax = align == Align::Left ? 0 : align == Align::Right ? 1 : 0.5;
+    const Point anchor = box_.toDevice(at);
+    const double w = cell->w * k, h = cell->h * k;
+    double x0 = -ax * w, y0 = -cell->ascent * k;
+    const bool upright = std::abs(angleDeg) < 0.01;
+    if (upright && std::abs(k - 1) < 1e-6) {
+        // Whole pixels keep glyph edges as the rasteriser made them.
+        x0 = std::round(anchor.x + x0) - anchor.x;
+        y0 = std::round(anchor.y + y0) - anchor.y;
+    }
+    const double rad = angleDeg * kPi / 180, cs = std::cos(rad), sn = std::sin(rad);
+    const double inv = box_.scale > 0 ? 1 / box_.scale : 1;
+    const double n = kAtlasSize;
+    const float u0 = static_cast<float>(cell->x / n), v0 = static_cast<float>(cell->y / n);
+    const float u1 = static_cast<float>((cell->x + cell->w) / n), v1 = static_cast<float>((cell->y + cell->h) / n);
+    auto corner = [&](double dx, double dy, float u, float v) {
+        const double rx = dx * cs - dy * sn, ry = dx * sn + dy * cs;
+        const Point dev{anchor.x + rx, anchor.y + ry};
+        const Point st{(dev.x - box_.offsetX) * inv, (dev.y - box_.offsetY) * inv};
+        verts_.push_back({static_cast<float>(st.x), static_cast<float>(st.y), u, v, c.r, c.g, c.b, c.a});
+    };
+    const auto base = static_cast<std::uint32_t>(verts_.size());
+    corner(x0, y0, u0, v0);
+    corner(x0 + w, y0, u1, v0);
+    corner(x0 + w, y0 + h, u1, v1);
+    corner(x0, y0 + h, u0, v1);
+    idx_.insert(idx_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+}  // namespace toy

@@ -1,0 +1,81 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Canvas.h"
+#include "platform/Letterbox.h"
+#include "platform/web/TextAtlas.h"
+
+namespace toy {
+
+// Draws strings into the text atlas: the page's 2D canvas in the browser.
+class TextRasterizer {
+public:
+    struct Extent {
+        int w = 0, h = 0;
+        double ascent = 0;
+    };
+    virtual ~TextRasterizer() = default;
+    virtual Extent measure(std::string_view s, int pixels, bool bold) = 0;
+    // White text, its cell's top-left at (x, y) in the atlas.
+    virtual void render(std::string_view s, int pixels, bool bold, int x, int y) = 0;
+    // Every cell is gone; the white square is drawn again.
+    virtual void clearAtlas() = 0;
+};
+
+// One vertex of the frame: stage coordinates, atlas coordinates (0..1), and
+// a colour that multiplies the atlas texel (white for shapes).
+struct BatchVertex {
+    float x, y, u, v;
+    std::uint8_t r, g, b, a;
+};
+static_assert(sizeof(BatchVertex) == 20, "the page reads 20-byte vertices");
+
+// The browser's canvas: every shape and every string of a frame goes into
+// one vertex and one index buffer, textured from one atlas, so the page
+// draws the frame with a single call. Vertices stay in stage units; the
+// letterbox is applied by the shader, and text is rasterised at its size in
+// device pixels so it is sharp at any pixel ratio.
+class BatchCanvas : public Canvas {
+public:
+    static constexpr int kAtlasSize = 2048;
+    static constexpr std::size_t kMaxTexts = 1024;
+
+    explicit BatchCanvas(TextRasterizer& raster);
+
+    void setLetterbox(const Letterbox& box) { box_ = box; }
+    const Letterbox& letterbox() const { return box_; }
+
+    void begin();
+    // The atlas was emptied while this frame was being drawn, so quads made
+    // earlier in it point at cells that are gone: draw the frame again.
+    bool spoiled() const { return spoiled_; }
+
+    const std::vector<BatchVertex>& vertices() const { return verts_; }
+    const std::vector<std::uint32_t>& indices() const { return idx_; }
+    const TextAtlas& atlas() const { return atlas_; }
+
+protected:
+    void drawTriangles(const std::vector<Vertex>& v, const std::vector<int>& idx) override;
+    void drawText(std::string_view s, Point at, double size, Color c, Align align, bool bold,
+                  double angleDeg) override;
+
+private:
+    const TextAtlas::Cell* cellFor(std::string_view s, int bucket, bool bold);
+
+    TextRasterizer& raster_;
+    Letterbox box_;
+    TextAtlas atlas_;
+    std::string key_;
+    bool spoiled_ = false;
+    std::vector<BatchVertex> verts_;
+    std::vector<std::uint32_t> idx_;
+};
+
+// Text sizes snap to buckets so a smoothly scaling caption does not make a
+// new atlas cell every frame; the bucket is drawn scaled by < 4 %.
+int textSizeBucket(double pixels);
+
+}  // namespace toy

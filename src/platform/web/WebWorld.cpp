@@ -1,0 +1,206 @@
+#include "platform/web/WebWorld.h"
+
+#include <emscripten.h>
+
+#include <cmath>
+
+namespace toy {
+
+// The page's side of each adapter: Module.toy in site/toybelt-page.js.
+EM_JS(double, toyweb_now, (), { return performance.now(); });
+EM_JS(int, toyweb_sound_frames, (const char* key), { return Module.toy.soundFrames(UTF8ToString(key)); });
+EM_JS(int, toyweb_sound_rate, (const char* key), { return Module.toy.soundRate(UTF8ToString(key)); });
+EM_JS(void, toyweb_play, (double id, const char* key, int startMs, int repeats, int durationMs), {
+    Module.toy.play(id, UTF8ToString(key), startMs, repeats, durationMs);
+});
+EM_JS(void, toyweb_stop, (double id), { Module.toy.stop(id); });
+EM_JS(void, toyweb_stop_all, (), { Module.toy.stopAll(); });
+EM_JS(void, toyweb_fetch, (int id, const char* url, int timeoutMs), {
+    Module.toy.fetch(id, UTF8ToString(url), timeoutMs);
+});
+EM_JS(void, toyweb_abort_fetch, (), { Module.toy.abortFetch(); });
+EM_JS(void, toyweb_measure_text, (const char* s, int len, int px, int bold, double* out), {
+    var e = Module.toy.measureText(UTF8ToString(s, len), px, !!bold);
+    HEAPF64[out >> 3] = e[0];
+    HEAPF64[(out >> 3) + 1] = e[1];
+    HEAPF64[(out >> 3) + 2] = e[2];
+});
+EM_JS(void, toyweb_render_text, (const char* s, int len, int px, int bold, int x, int y), {
+    Module.toy.renderText(UTF8ToString(s, len), px, !!bold, x, y);
+});
+EM_JS(void, toyweb_clear_atlas, (), { Module.toy.clearAtlas(); });
+EM_JS(void, toyweb_draw, (const void* verts, int vertexCount, const void* idx, int indexCount, double scale,
+                          double offX, double offY, double viewW, double viewH), {
+    Module.toy.draw(HEAPU8.subarray(verts, verts + vertexCount * 20),
+                    HEAPU32.subarray(idx >> 2, (idx >> 2) + indexCount), scale, offX, offY, viewW, viewH);
+});
+EM_JS(void, toyweb_trace, (double t, const char* line), { Module.toy.trace(t, UTF8ToString(line)); });
+
+PageClock::PageClock() : origin_(toyweb_now()) {}
+
+std::int64_t PageClock::now() const { return static_cast<std::int64_t>(std::floor(toyweb_now() - origin_)); }
+
+std::shared_ptr<const AudioAsset> WebAudio::load(const std::string& key, std::string& error) {
+    const int frames = toyweb_sound_frames(key.c_str());
+    const int rate = toyweb_sound_rate(key.c_str());
+    if (frames <= 0 || rate <= 0) {
+        error = "no sound " + key + " on this site";
+        return nullptr;
+    }
+    auto a = std::make_shared<AudioAsset>();
+    a->key = key;
+    // Rounded as the headless world rounds a WAV file's length.
+    const auto ms = static_cast<int>((static_cast<std::int64_t>(frames) * 1000 + rate / 2) / rate);
+    a->durationMs = fixedMs_ ? *fixedMs_ : ms;
+    return a;
+}
+
+void WebAudio::start(ChannelId id, const AudioAsset& asset, int startMs, int repeats) {
+    ends_.start(id, asset.durationMs, startMs, repeats);
+    toyweb_play(static_cast<double>(id), asset.key.c_str(), startMs, repeats, asset.durationMs);
+}
+
+void WebAudio::stop(ChannelId id) {
+    ends_.stop(id);
+    toyweb_stop(static_cast<double>(id));
+}
+
+void WebAudio::stopAll() {
+    ends_.stopAll();
+    toyweb_stop_all();
+}
+
+void WebHttp::load(const std::string& url, Done done) {
+    cancel();
+    ++current_;
+    done_ = std::move(done);
+    toyweb_fetch(current_, url.c_str(), kTimeoutMs);
+}
+
+void WebHttp::cancel() {
+    if (done_) toyweb_abort_fetch();
+    done_ = nullptr;
+    result_.reset();
+}
+
+void WebHttp::finished(int id, bool ok, const std::string& detail) {
+    if (id != current_ || !done_) return;  // cancelled or replaced
+    result_ = std::make_pair(ok ? Outcome::Complete : Outcome::IoError, detail);
+}
+
+void WebHttp::poll() {
+    if (!result_ || !done_) return;
+    // Taken out first: the callback may start the next request.
+    auto r = std::move(*result_);
+    Done d = std::move(done_);
+    result_.reset();
+    done_ = nullptr;
+    d(r.first, r.second);
+}
+
+std::optional<int> WebHttp::pollWithinMs() const {
+    // A transfer in flight wakes the page when it ends.
+    return result_ ? std::optional<int>(0) : std::nullopt;
+}
+
+void WebInput::deliver(Stage& stage) {
+    while (!queue_.empty()) {
+        const Event e = queue_.front();
+        queue_.pop_front();
+        const Point p = box_.toStage(e.device);
+        if (e.down) {
+            stage.pointerDown(p);
+        } else {
+            stage.pointerUp(p);
+        }
+    }
+}
+
+TextRasterizer::Extent PageText::measure(std::string_view s, int pixels, bool bold) {
+    double out[3] = {0, 0, 0};
+    toyweb_measure_text(s.data(), static_cast<int>(s.size()), pixels, bold, out);
+    return {static_cast<int>(out[0]), static_cast<int>(out[1]), out[2]};
+}
+
+void PageText::render(std::string_view s, int pixels, bool bold, int x, int y) {
+    toyweb_render_text(s.data(), static_cast<int>(s.size()), pixels, bold, x, y);
+}
+
+void PageText::clearAtlas() { toyweb_clear_atlas(); }
+
+WebDisplay::WebDisplay() : canvas_(text_) {}
+
+void WebDisplay::resize(int deviceW, int deviceH) {
+    if (deviceW == w_ && deviceH == h_) return;
+    w_ = deviceW;
+    h_ = deviceH;
+    canvas_.setLetterbox(Letterbox::fit(deviceW, deviceH, Stage::kWidth, Stage::kHeight));
+    wanted_ = true;
+}
+
+bool WebDisplay::present(Stage& stage) {
+    if (w_ <= 0 || h_ <= 0) return false;
+    // A frame that emptied the text atlas half-way is drawn once more, from
+    // the empty atlas.
+    for (int pass = 0; pass < 2; ++pass) {
+        canvas_.begin();
+        stage.render(canvas_);
+        if (!canvas_.spoiled()) break;
+    }
+    const Letterbox& b = canvas_.letterbox();
+    const auto& v = canvas_.vertices();
+    const auto& i = canvas_.indices();
+    toyweb_draw(v.data(), static_cast<int>(v.size()), i.data(), static_cast<int>(i.size()), b.scale, b.offsetX,
+                b.offsetY, w_, h_);
+    lastIndices_ = i.size();
+    wanted_ = false;
+    return true;
+}
+
+void PageTrace::event(std::int64_t timeMs, const std::string& line) {
+    if (!everything_ && line.rfind("trace ", 0) != 0) return;
+    toyweb_trace(static_cast<double>(timeMs), line.c_str());
+}
+
+WebWorld::WebWorld(WebOptions options) : options_(std::move(options)), trace_(options_.test) {
+    if (options_.test) {
+        auto c = std::make_unique<SteppedClock>();
+        stepped_ = c.get();
+        clock_ = std::move(c);
+    } else {
+        clock_ = std::make_unique<PageClock>();
+    }
+    audio_ = std::make_unique<WebAudio>(options_.soundMs, *clock_);
+    input_ = std::make_unique<WebInput>(display_.letterbox());
+}
+
+WebWorld::~WebWorld() {
+    // The toy first, while what it uses still exists.
+    time_.reset();
+    turns_.reset();
+    stage_.reset();
+}
+
+bool WebWorld::start(std::string& error) {
+    stage_ = std::make_unique<Stage>(StageServices{*audio_, trace_, http_, banner_, options_.settings});
+    stage_->setTraceLabels(options_.labels);
+    stage_->setNow(clock_->now());
+    turns_ = std::make_unique<TurnOrder>(*stage_, WorldParts{*clock_, *audio_, http_, input_.get(), &display_});
+    if (options_.observer) turns_->setObserver(options_.observer);
+    if (stepped_) time_ = std::make_unique<VirtualTime>(*stage_, *turns_, *stepped_);
+    try {
+        if (options_.start) options_.start(*stage_);
+    } catch (const std::exception& e) {
+        error = std::string("the toy did not start: ") + e.what();
+        return false;
+    }
+    return true;
+}
+
+int WebWorld::turn() {
+    constexpr int kLongestWaitMs = 250;
+    turns_->run();
+    return turns_->sleepMs(kLongestWaitMs);
+}
+
+}  // namespace toy

@@ -1,0 +1,178 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "platform/Letterbox.h"
+#include "platform/Services.h"
+#include "platform/Stage.h"
+#include "platform/TimedChannels.h"
+#include "platform/Trace.h"
+#include "platform/TurnOrder.h"
+#include "platform/VirtualTime.h"
+#include "platform/World.h"
+#include "platform/web/BatchCanvas.h"
+
+namespace toy {
+
+// The browser world: the page's clock, WebAudio, fetch, touch and mouse, and
+// WebGL, handed to the one turn order. The page (site/toybelt-page.js) owns
+// the browser objects; these adapters reach them through Module.toy.
+
+// performance.now() since start-up, or a stepped clock when a test drives time.
+class PageClock : public WorldClock {
+public:
+    PageClock();
+    std::int64_t now() const override;
+
+private:
+    double origin_;
+};
+
+// WebAudio. Sound lengths come from the site's manifest (exact sample
+// counts), so a channel's end is known when it starts and is delivered on
+// the turn order's clock, whether or not its samples have arrived yet; the
+// page starts the audio as soon as it can, at the offset where it should be.
+class WebAudio : public WorldAudio {
+public:
+    WebAudio(std::optional<int> fixedMs, const WorldClock& clock)
+        : fixedMs_(fixedMs), ends_([&clock] { return clock.now(); }) {}
+    std::shared_ptr<const AudioAsset> load(const std::string& key, std::string& error) override;
+    void start(ChannelId id, const AudioAsset& asset, int startMs, int repeats) override;
+    void stop(ChannelId id) override;
+    void stopAll() override;
+    std::optional<ChannelId> popEnded(std::int64_t t) override { return ends_.popEnded(t); }
+    std::optional<std::int64_t> nextEnd() const override { return ends_.nextEnd(); }
+
+private:
+    std::optional<int> fixedMs_;
+    TimedChannels ends_;
+};
+
+// fetch with an abort after the same limit as the desktop's transfer, past
+// every cache. Outcomes wait for the next turn.
+class WebHttp : public WorldHttp {
+public:
+    static constexpr int kTimeoutMs = 4500;
+    void load(const std::string& url, Done done) override;
+    void cancel() override;
+    void poll() override;
+    std::optional<int> pollWithinMs() const override;
+    // From the page: request `id` finished.
+    void finished(int id, bool ok, const std::string& detail);
+
+private:
+    int current_ = 0;
+    Done done_;
+    std::optional<std::pair<Outcome, std::string>> result_;
+};
+
+// Pointer events the page collected, in device pixels, handed to the stage
+// through the letterbox at the start of a turn.
+class WebInput : public WorldInput {
+public:
+    explicit WebInput(const Letterbox& box) : box_(box) {}
+    void push(bool down, double x, double y) { queue_.push_back({down, {x, y}}); }
+    void deliver(Stage& stage) override;
+    bool pending() const { return !queue_.empty(); }
+
+private:
+    struct Event {
+        bool down;
+        Point device;
+    };
+    const Letterbox& box_;
+    std::deque<Event> queue_;
+};
+
+// The 2D canvas of the page rasterises strings into the atlas texture.
+class PageText : public TextRasterizer {
+public:
+    Extent measure(std::string_view s, int pixels, bool bold) override;
+    void render(std::string_view s, int pixels, bool bold, int x, int y) override;
+    void clearAtlas() override;
+};
+
+// WebGL: one vertex buffer, one index buffer and one draw call a frame.
+class WebDisplay : public WorldDisplay {
+public:
+    WebDisplay();
+    void resize(int deviceW, int deviceH);
+    const Letterbox& letterbox() const { return canvas_.letterbox(); }
+    bool wantsFrame() const override { return wanted_; }
+    bool present(Stage& stage) override;
+    void lost() { wanted_ = true; }
+    // The last frame, for the page's measurements.
+    std::size_t lastTriangles() const { return lastIndices_ / 3; }
+
+private:
+    PageText text_;
+    BatchCanvas canvas_;
+    bool wanted_ = true;
+    int w_ = 0, h_ = 0;
+    std::size_t lastIndices_ = 0;
+};
+
+// Trace lines go to the browser console; under test, every event goes to
+// the page's trace so the test can read it in the replay format.
+class PageTrace : public TraceSink {
+public:
+    explicit PageTrace(bool everything) : everything_(everything) {}
+    void event(std::int64_t timeMs, const std::string& line) override;
+
+private:
+    bool everything_;
+};
+
+struct WebOptions {
+    // Under test: time is stepped by the test, every event is traced, and
+    // sounds may all last one fixed time.
+    bool test = false;
+    std::optional<int> soundMs;
+    bool labels = false;
+    Settings settings = Settings::defaults();
+    std::function<void(Stage&)> start;
+    TurnObserver* observer = nullptr;
+};
+
+class WebWorld {
+public:
+    explicit WebWorld(WebOptions options);
+    ~WebWorld();
+    WebWorld(const WebWorld&) = delete;
+    WebWorld& operator=(const WebWorld&) = delete;
+
+    // Starts the toy; false with a message when it cannot.
+    bool start(std::string& error);
+    // One turn now (on the page's clock); how long the page may wait before
+    // the next, in ms, when no input comes first.
+    int turn();
+
+    Stage& stage() { return *stage_; }
+    WebInput& input() { return *input_; }
+    WebDisplay& display() { return display_; }
+    WebHttp& http() { return http_; }
+    TurnOrder& turns() { return *turns_; }
+    // Only under test.
+    VirtualTime* virtualTime() { return time_.get(); }
+
+private:
+    WebOptions options_;
+    std::unique_ptr<WorldClock> clock_;
+    SteppedClock* stepped_ = nullptr;
+    WebDisplay display_;
+    std::unique_ptr<WebAudio> audio_;
+    WebHttp http_;
+    std::unique_ptr<WebInput> input_;
+    NoBanner banner_;
+    PageTrace trace_;
+    std::unique_ptr<Stage> stage_;
+    std::unique_ptr<TurnOrder> turns_;
+    std::unique_ptr<VirtualTime> time_;
+};
+
+}  // namespace toy

@@ -1,0 +1,118 @@
+// Writes the static site: the page, the wasm build, the sounds as MP3 with
+// their exact lengths in sounds.json, the app manifest, icons and the
+// service worker's file list.
+//   node make-site.mjs --web DIR --sounds DIR --out DIR --startup FILE [--icons DIR]
+import { createHash } from 'node:crypto';
+import { execFile } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { promisify } from 'node:util';
+
+const run = promisify(execFile);
+const here = path.dirname(fileURLToPath(import.meta.url));
+const args = {};
+for (let i = 2; i < process.argv.length; i += 2) args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
+for (const need of ['web', 'sounds', 'out']) {
+  if (!args[need]) { console.error('make-site: --' + need + ' DIR is needed'); process.exit(2); }
+}
+const out = args.out;
+const bitrate = args.bitrate || '40';
+fs.mkdirSync(path.join(out, 'sounds'), { recursive: true });
+
+// Sample frames and rate of a PCM WAV file.
+function wavInfo(file) {
+  const b = fs.readFileSync(file);
+  if (b.toString('ascii', 0, 4) !== 'RIFF' || b.toString('ascii', 8, 12) !== 'WAVE') throw new Error('not a WAV file: ' + file);
+  let p = 12, rate = 0, align = 0;
+  while (p + 8 <= b.length) {
+    const id = b.toString('ascii', p, p + 4), size = b.readUInt32LE(p + 4);
+    if (id === 'fmt ') { rate = b.readUInt32LE(p + 12); align = b.readUInt16LE(p + 20); }
+    if (id === 'data') return { rate, frames: Math.floor(Math.min(size, b.length - p - 8) / align) };
+    p += 8 + size + (size & 1);
+  }
+  throw new Error('no samples in ' + file);
+}
+
+// The encoder's delay from the LAME tag of the first frame: what a decoder
+// that ignores the tag leaves in front of the samples (plus the MP3
+// decoder's own 529 frames).
+function leadOf(file) {
+  const b = fs.readFileSync(file);
+  const i = b.indexOf('LAME');
+  if (i < 0 || i + 24 > b.length) return 0;
+  return ((b[i + 21] << 4) | (b[i + 22] >> 4)) + 529;
+}
+
+function copy(from, name) {
+  fs.copyFileSync(from, path.join(out, name));
+}
+
+const started = Date.now();
+const wavs = fs.readdirSync(args.sounds).filter((f) => f.endsWith('.wav')).sort();
+const keys = wavs.map((f) => f.slice(0, -4));
+// Encode what changed, on every core.
+const todo = keys.filter((k) => {
+  const mp3 = path.join(out, 'sounds', k + '.mp3');
+  return !fs.existsSync(mp3) || fs.statSync(mp3).mtimeMs < fs.statSync(path.join(args.sounds, k + '.wav')).mtimeMs;
+});
+let next = 0;
+async function encoder() {
+  while (next < todo.length) {
+    const k = todo[next++];
+    const tmp = path.join(out, 'sounds', k + '.mp3.part');
+    await run('lame', ['--quiet', '--noreplaygain', '-m', 'm', '-b', bitrate, '--cbr',
+                       path.join(args.sounds, k + '.wav'), tmp]);
+    fs.renameSync(tmp, path.join(out, 'sounds', k + '.mp3'));
+  }
+}
+await Promise.all(Array.from({ length: Math.max(1, os.cpus().length) }, encoder));
+
+// Start-up set: the sounds a first session plays, in the order it plays them.
+const startup = args.startup && fs.existsSync(args.startup)
+  ? fs.readFileSync(args.startup, 'utf8').split('\n').map((s) => s.trim()).filter((s) => s && keys.includes(s))
+  : [];
+const order = [...new Set([...startup, ...keys])];
+const sounds = {};
+let rate = 0;
+for (const k of keys) {
+  const w = wavInfo(path.join(args.sounds, k + '.wav'));
+  if (rate && w.rate !== rate) throw new Error(k + ' is at ' + w.rate + ' Hz, the others at ' + rate);
+  rate = w.rate;
+  sounds[k] = { file: k + '.mp3', frames: w.frames };
+}
+const lead = keys.length ? leadOf(path.join(out, 'sounds', keys[0] + '.mp3')) : 0;
+fs.writeFileSync(path.join(out, 'sounds.json'),
+  JSON.stringify({ rate, lead, startup: new Set(startup).size, order, sounds }));
+
+// Drop sounds that no longer exist.
+for (const f of fs.readdirSync(path.join(out, 'sounds'))) {
+  if (!keys.includes(f.replace(/\.mp3(\.part)?$/, ''))) fs.rmSync(path.join(out, 'sounds', f));
+}
+
+for (const f of ['index.html', 'toybelt-page.js', 'manifest.webmanifest', 'probe.txt']) copy(path.join(here, 'site', f), f);
+copy(path.join(args.web, 'toybelt.js'), 'toybelt.js');
+copy(path.join(args.web, 'toybelt.wasm'), 'toybelt.wasm');
+if (args.icons) {
+  for (const f of fs.readdirSync(args.icons)) if (f.endsWith('.png')) copy(path.join(args.icons, f), f);
+}
+
+// The offline copy's list and version: a new build is a new cache.
+const files = [];
+const walk = (dir, rel) => {
+  for (const f of fs.readdirSync(dir).sort()) {
+    const full = path.join(dir, f), r = rel ? rel + '/' + f : f;
+    if (fs.statSync(full).isDirectory()) walk(full, r);
+    else if (f !== 'sw.js' && f !== 'probe.txt') files.push(r);
+  }
+};
+walk(out, '');
+const hash = createHash('sha256');
+for (const f of files) hash.update(f).update(fs.readFileSync(path.join(out, f)));
+const version = 'toybelt-' + hash.digest('hex').slice(0, 16);
+const sw = fs.readFileSync(path.join(here, 'site', 'sw.js'), 'utf8')
+  .replace('@VERSION@', version)
+  .replace('@FILES@', JSON.stringify(['./', ...files]));
+fs.writeFileSync(path.join(out, 'sw.js'), sw);
+console.log(`site: ${out} (${files.length} files, ${todo.length} sounds encoded, ${version}, ${Date.now() - started} ms)`);

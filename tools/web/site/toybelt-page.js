@@ -1,0 +1,478 @@
+// The page around the toy: WebGL, WebAudio, fetch, touch and mouse, the
+// page's loop, and the hooks a test drives. The toy itself is toybelt.wasm;
+// its browser world calls the functions of Module.toy below.
+(function () {
+  'use strict';
+
+  const params = new URLSearchParams(location.search);
+  const underTest = params.has('test');
+  const stats = {
+    start: performance.now(), firstFrame: null, startupDecoded: null, allDecoded: null,
+    frames: 0, drawCalls: 0, lastDrawCalls: 0, lastTriangles: 0, frameCpuMs: [], taps: [],
+  };
+  window.toybeltStats = stats;
+  const canvas = document.getElementById('stage');
+  const failBox = document.getElementById('failed');
+
+  function fail(message) {
+    failBox.textContent = message;
+    failBox.hidden = false;
+  }
+
+  // ---- sounds ---------------------------------------------------------
+  // sounds.json: every sound's exact sample count, so the toy knows each
+  // length before a byte of audio arrives; `order` puts the start-up set first.
+  let manifest = { rate: 22050, lead: 0, sounds: {}, order: [] };
+  let audio = null;
+  let out = null;
+  const buffers = new Map();   // key -> AudioBuffer, trimmed to its exact length
+  const channels = new Map();  // id -> {key, at, startMs, repeats, durationMs, node}
+  let lastInputAt = null;      // the touch or click the next sound answers
+
+  function makeAudio() {
+    const Ctx = window.AudioContext || window.webkitAudioContext;
+    if (!Ctx) return null;
+    // At the files' own rate nothing is resampled and decoded sounds take
+    // half the memory; browsers that refuse the rate get their own.
+    try {
+      return new Ctx({ sampleRate: manifest.rate, latencyHint: 'interactive' });
+    } catch (e) {
+      try { return new Ctx({ latencyHint: 'interactive' }); } catch (e2) { return null; }
+    }
+  }
+
+  // Encoders put silence before and after the samples; a decoder that does
+  // not take it off leaves `lead` extra frames in front. Cut to the exact
+  // length so loops stay seamless.
+  function trimmed(buf, frames) {
+    const want = Math.round(frames * buf.sampleRate / manifest.rate);
+    if (Math.abs(buf.length - want) <= 1 || buf.length < want) return buf;
+    const lead = Math.min(Math.round(manifest.lead * buf.sampleRate / manifest.rate), buf.length - want);
+    const cut = audio.createBuffer(buf.numberOfChannels, want, buf.sampleRate);
+    for (let c = 0; c < buf.numberOfChannels; c++) {
+      cut.copyToChannel(buf.getChannelData(c).subarray(lead, lead + want), c);
+    }
+    return cut;
+  }
+
+  function channelTotalMs(ch) {
+    return Math.max(0, ch.durationMs - Math.max(0, ch.startMs)) + ch.durationMs * Math.max(0, ch.repeats);
+  }
+
+  // Starts a channel's audio where it should be by now: a sound played
+  // before its data arrived, or before the first touch unlocked audio,
+  // comes in late but ends on time.
+  function startNode(id, ch) {
+    const buf = buffers.get(ch.key);
+    if (!buf || !audio || audio.state !== 'running' || ch.node) return;
+    const elapsed = underTest ? 0 : performance.now() - ch.at;
+    const remaining = channelTotalMs(ch) - elapsed;
+    if (remaining <= 0) { channels.delete(id); return; }
+    const loop = ch.repeats > 0;
+    let offset = (Math.max(0, ch.startMs) + elapsed) / 1000;
+    if (loop) offset %= buf.duration;
+    else if (offset >= buf.duration) { channels.delete(id); return; }
+    const node = audio.createBufferSource();
+    node.buffer = buf;
+    node.loop = loop;
+    node.connect(out);
+    node.onended = () => { if (channels.get(id) === ch) channels.delete(id); };
+    node.start(0, offset);
+    if (loop || remaining < (buf.duration - offset) * 1000 - 1) node.stop(audio.currentTime + remaining / 1000);
+    ch.node = node;
+    if (lastInputAt !== null) {
+      stats.taps.push({ ms: performance.now() - lastInputAt, baseLatency: audio.baseLatency || 0,
+                        outputLatency: audio.outputLatency || 0 });
+      lastInputAt = null;
+    }
+  }
+
+  function startPending() {
+    for (const [id, ch] of channels) startNode(id, ch);
+  }
+
+  function unlockAudio() {
+    if (!audio || audio.state === 'running') return;
+    // iOS lets audio start only inside a touch's end; a silent sample opens it.
+    const b = audio.createBuffer(1, 1, audio.sampleRate);
+    const s = audio.createBufferSource();
+    s.buffer = b;
+    s.connect(audio.destination);
+    s.start(0);
+    audio.resume().then(startPending, () => {});
+  }
+
+  async function loadSound(key) {
+    const info = manifest.sounds[key];
+    const resp = await fetch('sounds/' + info.file);
+    if (!resp.ok) throw new Error(info.file + ': ' + resp.status);
+    const bytes = await resp.arrayBuffer();
+    const buf = await new Promise((resolve, reject) => audio.decodeAudioData(bytes, resolve, reject));
+    buffers.set(key, trimmed(buf, info.frames));
+    for (const [id, ch] of channels) if (ch.key === key) startNode(id, ch);
+  }
+
+  // The start-up set first, then the rest in the background, a few at a time.
+  async function loadSounds() {
+    if (!audio) return;
+    const queue = manifest.order.slice();
+    const startup = manifest.startup || 0;
+    let done = 0;
+    const worker = async () => {
+      while (queue.length) {
+        const key = queue.shift();
+        try { await loadSound(key); } catch (e) { console.warn('toybelt: sound ' + key + ' not loaded: ' + e); }
+        if (++done === startup) stats.startupDecoded = performance.now() - stats.start;
+      }
+    };
+    await Promise.all([worker(), worker(), worker(), worker()]);
+    stats.allDecoded = performance.now() - stats.start;
+  }
+
+  // ---- drawing --------------------------------------------------------
+  const ATLAS = 2048;
+  const FONT = '"DejaVu Sans", Verdana, "Segoe UI", Roboto, Helvetica, Arial, sans-serif';
+  let gl = null, prog = null, vbo = null, ibo = null, tex = null, u = {};
+  const atlas = document.createElement('canvas');
+  atlas.width = atlas.height = ATLAS;
+  const actx = atlas.getContext('2d', { willReadFrequently: true });
+
+  function setupGl() {
+    gl = canvas.getContext('webgl', { alpha: false, antialias: false, depth: false, stencil: false,
+                                      premultipliedAlpha: false, preserveDrawingBuffer: false });
+    if (!gl) { fail('This browser cannot draw the toy (no WebGL).'); return false; }
+    if (!gl.getExtension('OES_element_index_uint')) { fail('This browser lacks 32-bit WebGL indices.'); return false; }
+    const vs = `attribute vec2 p; attribute vec2 t; attribute vec4 c;
+      uniform vec3 m; uniform vec2 view; varying vec2 vt; varying vec4 vc;
+      void main() { vec2 d = p * m.x + m.yz; gl_Position = vec4(d.x / view.x * 2.0 - 1.0, 1.0 - d.y / view.y * 2.0, 0.0, 1.0);
+                    vt = t; vc = c; }`;
+    const fs = `precision mediump float; uniform sampler2D a; varying vec2 vt; varying vec4 vc;
+      void main() { gl_FragColor = texture2D(a, vt) * vc; }`;
+    const shader = (type, src) => {
+      const s = gl.createShader(type);
+      gl.shaderSource(s, src);
+      gl.compileShader(s);
+      if (!gl.getShaderParameter(s, gl.COMPILE_STATUS)) throw new Error(gl.getShaderInfoLog(s));
+      return s;
+    };
+    prog = gl.createProgram();
+    gl.attachShader(prog, shader(gl.VERTEX_SHADER, vs));
+    gl.attachShader(prog, shader(gl.FRAGMENT_SHADER, fs));
+    gl.bindAttribLocation(prog, 0, 'p');
+    gl.bindAttribLocation(prog, 1, 't');
+    gl.bindAttribLocation(prog, 2, 'c');
+    gl.linkProgram(prog);
+    if (!gl.getProgramParameter(prog, gl.LINK_STATUS)) throw new Error(gl.getProgramInfoLog(prog));
+    gl.useProgram(prog);
+    u.m = gl.getUniformLocation(prog, 'm');
+    u.view = gl.getUniformLocation(prog, 'view');
+    vbo = gl.createBuffer();
+    ibo = gl.createBuffer();
+    gl.bindBuffer(gl.ARRAY_BUFFER, vbo);
+    gl.bindBuffer(gl.ELEMENT_ARRAY_BUFFER, ibo);
+    // 20-byte vertices: x, y, u, v as floats, then r, g, b, a as bytes.
+    gl.enableVertexAttribArray(0);
+    gl.enableVertexAttribArray(1);
+    gl.enableVertexAttribArray(2);
+    gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 20, 0);
+    gl.vertexAttribPointer(1, 2, gl.FLOAT, false, 20, 8);
+    gl.vertexAttribPointer(2, 4, gl.UNSIGNED_BYTE, true, 20, 16);
+    tex = gl.createTexture();
+    gl.bindTexture(gl.TEXTURE_2D, tex);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.LINEAR);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.LINEAR);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, ATLAS, ATLAS, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);
+    gl.enable(gl.BLEND);
+    gl.blendFunc(gl.SRC_ALPHA, gl.ONE_MINUS_SRC_ALPHA);
+    gl.clearColor(0, 0, 0, 1);
+    return true;
+  }
+
+  function font(px, bold) { return (bold ? 'bold ' : '') + px + 'px ' + FONT; }
+  function metrics(s, px, bold) {
+    actx.font = font(px, bold);
+    const m = actx.measureText(s);
+    const asc = m.fontBoundingBoxAscent !== undefined ? m.fontBoundingBoxAscent : px * 0.93;
+    const desc = m.fontBoundingBoxDescent !== undefined ? m.fontBoundingBoxDescent : px * 0.24;
+    return { w: Math.ceil(m.width) + 2, h: Math.ceil(asc + desc) + 2, asc: asc + 1 };
+  }
+
+  function uploadCell(x, y, w, h) {
+    gl.bindTexture(gl.TEXTURE_2D, tex);
+    gl.texSubImage2D(gl.TEXTURE_2D, 0, x, y, gl.RGBA, gl.UNSIGNED_BYTE, actx.getImageData(x, y, w, h));
+  }
+
+  // ---- the page's loop ------------------------------------------------
+  let timer = null;
+  let running = false;
+  function turn() {
+    timer = null;
+    const t0 = performance.now();
+    const framesBefore = stats.frames;
+    const wait = Module._toyweb_turn();
+    if (stats.frames !== framesBefore) {
+      stats.frameCpuMs.push(performance.now() - t0);
+      if (stats.frameCpuMs.length > 600) stats.frameCpuMs.shift();
+    }
+    schedule(wait);
+  }
+  function schedule(ms) {
+    if (!running || underTest) return;
+    if (timer !== null) clearTimeout(timer);
+    timer = setTimeout(turn, Math.max(0, ms));
+  }
+  const wake = () => schedule(0);
+
+  function resize() {
+    const dpr = window.devicePixelRatio || 1;
+    const r = canvas.getBoundingClientRect();
+    const w = Math.max(1, Math.round(r.width * dpr)), h = Math.max(1, Math.round(r.height * dpr));
+    if (canvas.width !== w || canvas.height !== h) {
+      canvas.width = w;
+      canvas.height = h;
+    }
+    if (running) {
+      Module._toyweb_resize(w, h);
+      wake();
+    }
+  }
+
+  // ---- input ----------------------------------------------------------
+  // One finger, as on the desktop; touches never turn into mouse events
+  // because every touch event is taken here.
+  let finger = null;
+  let mouseHeld = false;
+  let firstTap = true;
+  function devicePoint(ev) {
+    const r = canvas.getBoundingClientRect();
+    return [(ev.clientX - r.left) * canvas.width / r.width, (ev.clientY - r.top) * canvas.height / r.height];
+  }
+  function pointer(down, ev, when) {
+    if (!running) return;
+    const [x, y] = devicePoint(ev);
+    if (down) lastInputAt = when;
+    stats.pointerEvents = (stats.pointerEvents || 0) + 1;
+    Module._toyweb_pointer(down ? 1 : 0, x, y);
+    wake();
+  }
+  function firstGesture() {
+    unlockAudio();
+    if (!firstTap || underTest) return;
+    firstTap = false;
+    // Phones and tablets play full screen, held sideways, where allowed.
+    const root = document.documentElement;
+    if (matchMedia('(pointer: coarse)').matches && root.requestFullscreen && !document.fullscreenElement) {
+      root.requestFullscreen({ navigationUI: 'hide' }).then(() => {
+        if (screen.orientation && screen.orientation.lock) screen.orientation.lock('landscape').catch(() => {});
+      }, () => {});
+    }
+  }
+  canvas.addEventListener('touchstart', (e) => {
+    e.preventDefault();
+    if (audio && audio.state !== 'running') audio.resume().then(startPending, () => {});
+    if (finger !== null || mouseHeld) return;
+    const t = e.changedTouches[0];
+    finger = t.identifier;
+    pointer(true, t, e.timeStamp);
+  }, { passive: false });
+  const touchEnd = (e) => {
+    e.preventDefault();
+    for (const t of e.changedTouches) {
+      if (t.identifier !== finger) continue;
+      finger = null;
+      pointer(false, t, e.timeStamp);
+    }
+    firstGesture();
+  };
+  canvas.addEventListener('touchend', touchEnd, { passive: false });
+  canvas.addEventListener('touchcancel', touchEnd, { passive: false });
+  canvas.addEventListener('touchmove', (e) => e.preventDefault(), { passive: false });
+  canvas.addEventListener('mousedown', (e) => {
+    if (e.button !== 0 || finger !== null) return;
+    mouseHeld = true;
+    unlockAudio();
+    pointer(true, e, e.timeStamp);
+  });
+  window.addEventListener('mouseup', (e) => {
+    if (e.button !== 0 || !mouseHeld) return;
+    mouseHeld = false;
+    pointer(false, e, e.timeStamp);
+    firstGesture();
+  });
+  window.addEventListener('keydown', unlockAudio);
+  // A held crank is a long press: no menu, no selection, no zoom.
+  for (const type of ['contextmenu', 'selectstart', 'gesturestart', 'dblclick']) {
+    document.addEventListener(type, (e) => e.preventDefault(), { passive: false });
+  }
+  window.addEventListener('resize', resize);
+  if (window.visualViewport) window.visualViewport.addEventListener('resize', resize);
+
+  // ---- screen wake lock -----------------------------------------------
+  let wantAwake = false, lock = null;
+  function requestLock() {
+    if (!wantAwake || lock || !navigator.wakeLock || document.visibilityState !== 'visible') return;
+    navigator.wakeLock.request('screen').then((l) => {
+      lock = l;
+      l.addEventListener('release', () => { lock = null; });
+      if (!wantAwake) l.release();
+    }, () => {});
+  }
+  document.addEventListener('visibilitychange', requestLock);
+
+  // ---- the probe ------------------------------------------------------
+  let inFlight = null;
+  function probe(id, url, timeoutMs) {
+    if (inFlight) inFlight.abort();
+    const ac = new AbortController();
+    inFlight = ac;
+    const timeout = setTimeout(() => ac.abort(), timeoutMs);
+    let target = url, mode = 'cors';
+    try {
+      const u2 = new URL(url, location.href);
+      // Past every cache, the service worker's included.
+      if (u2.origin === location.origin) u2.searchParams.set('t', Date.now().toString(36));
+      else mode = 'no-cors';
+      target = u2.href;
+    } catch (e) { /* the toy traced the bad address */ }
+    const done = (ok, detail) => {
+      clearTimeout(timeout);
+      if (inFlight === ac) inFlight = null;
+      if (ac.signal.aborted && ok) return;
+      Module.ccall('toyweb_http_done', null, ['number', 'number', 'string'], [id, ok ? 1 : 0, detail]);
+      wake();
+    };
+    fetch(target, { cache: 'no-store', mode, signal: ac.signal, redirect: 'follow' })
+      .then((r) => done(r.type === 'opaque' || r.ok, String(r.status)),
+            (e) => done(false, ac.signal.aborted ? 'timed out or cancelled' : String(e)));
+  }
+
+  // ---- the toy's side -------------------------------------------------
+  const trace = [];
+  window.Module = {
+    toy: {
+      option(name) {
+        if (name === 'test') return underTest ? 1 : 0;
+        if (name === 'labels') return params.has('labels') ? 1 : 0;
+        if (name === 'soundMs') return params.has('sound-ms') ? parseInt(params.get('sound-ms'), 10) : -1;
+        return 0;
+      },
+      resolveAddress(a) { try { return new URL(a, location.href).href; } catch (e) { return a; } },
+      failed(message) { fail('The toy did not start: ' + message); },
+      soundFrames(key) { const s = manifest.sounds[key]; return s ? s.frames : -1; },
+      soundRate() { return manifest.rate; },
+      play(id, key, startMs, repeats, durationMs) {
+        const ch = { key, at: performance.now(), startMs, repeats, durationMs, node: null };
+        channels.set(id, ch);
+        startNode(id, ch);
+      },
+      stop(id) {
+        const ch = channels.get(id);
+        channels.delete(id);
+        if (ch && ch.node) { ch.node.onended = null; ch.node.stop(); }
+      },
+      stopAll() {
+        for (const ch of channels.values()) if (ch.node) { ch.node.onended = null; ch.node.stop(); }
+        channels.clear();
+      },
+      fetch: probe,
+      abortFetch() { if (inFlight) { inFlight.abort(); inFlight = null; } },
+      measureText(s, px, bold) { const m = metrics(s, px, bold); return [m.w, m.h, m.asc]; },
+      renderText(s, px, bold, x, y) {
+        const m = metrics(s, px, bold);
+        actx.clearRect(x, y, m.w, m.h);
+        actx.fillStyle = '#fff';
+        actx.textBaseline = 'alphabetic';
+        actx.fillText(s, x + 1, y + m.asc);
+        uploadCell(x, y, m.w, m.h);
+      },
+      clearAtlas() {
+        actx.clearRect(0, 0, ATLAS, ATLAS);
+        actx.fillStyle = '#fff';
+        actx.fillRect(0, 0, 4, 4);
+        if (gl) {
+          gl.bindTexture(gl.TEXTURE_2D, tex);
+          gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, ATLAS, ATLAS, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);
+          uploadCell(0, 0, 4, 4);
+        }
+      },
+      draw(verts, idx, scale, offX, offY, w, h) {
+        gl.viewport(0, 0, w, h);
+        gl.disable(gl.SCISSOR_TEST);
+        gl.clear(gl.COLOR_BUFFER_BIT);
+        // The bars stay black: nothing of the stage spills past its edges.
+        const x0 = Math.round(offX), y0 = Math.round(offY);
+        gl.enable(gl.SCISSOR_TEST);
+        gl.scissor(x0, h - (Math.round(offY + 720 * scale)), Math.round(offX + 1280 * scale) - x0,
+                   Math.round(offY + 720 * scale) - y0);
+        gl.bufferData(gl.ARRAY_BUFFER, verts, gl.STREAM_DRAW);
+        gl.bufferData(gl.ELEMENT_ARRAY_BUFFER, idx, gl.STREAM_DRAW);
+        gl.uniform3f(u.m, scale, offX, offY);
+        gl.uniform2f(u.view, w, h);
+        gl.drawElements(gl.TRIANGLES, idx.length, gl.UNSIGNED_INT, 0);
+        stats.frames++;
+        stats.drawCalls++;
+        stats.lastDrawCalls = 1;
+        stats.lastTriangles = idx.length / 3;
+        if (stats.firstFrame === null) stats.firstFrame = performance.now() - stats.start;
+      },
+      trace(t, line) {
+        if (underTest) trace.push(String(t).padStart(7, ' ') + ' ' + line);
+        else console.log('toybelt: ' + line);
+      },
+      keepAwake(on) {
+        wantAwake = on;
+        if (on) requestLock();
+        else if (lock) { lock.release(); lock = null; }
+      },
+    },
+    postRun: [() => {
+      running = true;
+      resize();
+      // Under test the first frame is drawn by a turn at time 0, as the
+      // headless runner's first step would be.
+      if (underTest) Module._toyweb_test_turn();
+      else wake();
+    }],
+    print: (s) => console.log(s),
+    printErr: (s) => console.warn(s),
+  };
+
+  // ---- what a test drives ---------------------------------------------
+  if (underTest) {
+    window.toybeltTest = {
+      trace,
+      line(text) { return JSON.parse(Module.ccall('toyweb_test_line', 'string', ['string'], [text])); },
+      turn() { Module._toyweb_test_turn(); },
+      dpr: () => window.devicePixelRatio || 1,
+      rect: () => { const r = canvas.getBoundingClientRect(); return [r.left, r.top, r.width, r.height, canvas.width, canvas.height]; },
+      audioState: () => (audio ? audio.state : 'none'),
+      decoded: () => buffers.size,
+      buffers: () => [...buffers].map(([k, b]) => [k, b.length, b.sampleRate, manifest.sounds[k].frames]),
+    };
+  }
+
+  // ---- start ----------------------------------------------------------
+  if ('serviceWorker' in navigator && !params.has('nosw')) {
+    navigator.serviceWorker.register('sw.js').catch((e) => console.warn('toybelt: no offline copy: ' + e));
+  }
+  fetch('sounds.json').then((r) => r.json()).then((m) => {
+    manifest = m;
+    audio = makeAudio();
+    if (audio) {
+      out = audio.createGain();
+      out.connect(audio.destination);
+    }
+    try {
+      if (!setupGl()) return;
+    } catch (e) { fail('The toy cannot draw here: ' + e.message); return; }
+    Module.toy.clearAtlas();
+    const s = document.createElement('script');
+    s.src = 'toybelt.js';
+    s.onerror = () => fail('The toy could not be loaded.');
+    document.body.appendChild(s);
+    loadSounds();
+  }, (e) => fail('The toy could not be loaded: ' + e));
+  canvas.addEventListener('webglcontextlost', (e) => { e.preventDefault(); location.reload(); });
+})();
