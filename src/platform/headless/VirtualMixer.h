@@ -4,33 +4,31 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "platform/ChannelEnds.h"
 #include "platform/Sound.h"
+#include "platform/TimedChannels.h"
 #include "platform/World.h"
 
 namespace toy {
-
-// Reads the duration of a 16-bit PCM WAV file; nullopt when it cannot.
-std::optional<int> wavDurationMs(const std::string& path, std::string& error);
 
 // The headless audio backend: channels last as long as their asset (or a
 // fixed time for every sound), on the virtual clock.
 class VirtualMixer : public WorldAudio {
 public:
     VirtualMixer(std::string assetDir, std::optional<int> fixedMs, std::function<std::int64_t()> now)
-        : dir_(std::move(assetDir)), fixedMs_(fixedMs), now_(std::move(now)) {}
+        : dir_(std::move(assetDir)), fixedMs_(fixedMs), channels_(std::move(now)) {}
 
     std::shared_ptr<const AudioAsset> load(const std::string& key, std::string& error) override;
-    void start(ChannelId id, const AudioAsset& asset, int startMs, int repeats) override;
-    void stop(ChannelId id) override { ends_.stop(id); }
-    void stopAll() override { ends_.stopAll(); }
+    void start(ChannelId id, const AudioAsset& asset, int startMs, int repeats) override {
+        channels_.start(id, asset.durationMs, startMs, repeats);
+    }
+    void stop(ChannelId id) override { channels_.stop(id); }
+    void stopAll() override { channels_.stopAll(); }
 
-    std::optional<std::int64_t> nextEnd() const override { return ends_.nextEnd(); }
+    std::optional<std::int64_t> nextEnd() const override { return channels_.nextEnd(); }
     // Channels that have ended by `t`, earliest first, start order on ties.
-    std::optional<ChannelId> popEnded(std::int64_t t) override { return ends_.popEnded(t); }
-    std::size_t running() const { return ends_.running(); }
+    std::optional<ChannelId> popEnded(std::int64_t t) override { return channels_.popEnded(t); }
+    std::size_t running() const { return channels_.running(); }
 
     // Tests may give assets without files.
     void addVirtualAsset(const std::string& key, int durationMs) { virtual_[key] = durationMs; }
@@ -38,8 +36,7 @@ public:
 private:
     std::string dir_;
     std::optional<int> fixedMs_;
-    std::function<std::int64_t()> now_;
-    ChannelEnds ends_;
+    TimedChannels channels_;
     std::map<std::string, int> virtual_;
 };
 
