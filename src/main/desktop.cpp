@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ToyClips.h"
+#include "bottles/BottleEmblems.h"
 #include "platform/Stage.h"
 #include "platform/World.h"
 #include "platform/sdl/CurlHttp.h"
@@ -81,6 +82,8 @@ int main(int argc, char** argv) {
     toy::AppOptions options;
     options.assetDir = TOYBELT_ASSET_DIR;
     options.start = toy::startToy;
+    options.emblemAtlas = TOYBELT_EMBLEM_ATLAS;
+    options.emblemGrid = toy::emblemAtlasGrid();
     if (check) options.observer = &startup;
     // One libcurl set-up for the whole run, outliving the app and its loader;
     // without it the app keeps its loader that fails every request.

@@ -148,4 +148,15 @@ void Canvas::text(std::string_view s, Point at, double size, Color c, Align alig
     drawText(s, dev, size * transform_.scale(), c.withAlpha(alpha_), align, bold, angle);
 }
 
+void Canvas::image(TextureId texture, Rect src, Rect dst, Color tint) {
+    if (dst.empty() || src.empty()) return;
+    Color t = tint.withAlpha(alpha_);
+    if (t.a == 0) return;
+    ++primitives_;
+    drawImage(texture, src,
+              {transform_.apply({dst.x, dst.y}), transform_.apply({dst.x + dst.w, dst.y}),
+               transform_.apply({dst.x + dst.w, dst.y + dst.h}), transform_.apply({dst.x, dst.y + dst.h})},
+              t);
+}
+
 }  // namespace toy

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string_view>
 #include <vector>
 
@@ -7,6 +8,9 @@
 namespace toy {
 
 enum class Align { Left, Centre, Right };
+
+// The textures a world may hold for the toy, each loaded once at start.
+enum class TextureId : int { Emblems = 1 };
 
 struct Vertex {
     Point p;
@@ -45,6 +49,13 @@ public:
     void text(std::string_view s, Point at, double size, Color c, Align align = Align::Centre,
               bool bold = false);
 
+    // Whether the world holds that texture; without it image() draws nothing,
+    // so callers draw something of their own instead.
+    virtual bool hasTexture(TextureId) const { return false; }
+    // The part `src` of a texture (in texture pixels) drawn into `dst` (local
+    // units), its colours multiplied by `tint` and the canvas alpha.
+    void image(TextureId texture, Rect src, Rect dst, Color tint = {255, 255, 255, 255});
+
     // Number of primitives issued since construction (headless tests and benchmarks).
     long long primitives() const { return primitives_; }
 
@@ -54,6 +65,9 @@ protected:
     // Backend: text in device coordinates; `size` in device pixels, `angleDeg` rotation.
     virtual void drawText(std::string_view s, Point at, double size, Color c, Align align,
                           bool bold, double angleDeg) = 0;
+    // Backend: a textured quad; `quad` is dst's corners in device coordinates,
+    // clockwise from its top left. `tint` already carries the canvas alpha.
+    virtual void drawImage(TextureId, Rect /*src*/, const std::array<Point, 4>& /*quad*/, Color /*tint*/) {}
 
 private:
     void fillOutline(const std::vector<Point>& pts, const std::vector<Color>& colors);

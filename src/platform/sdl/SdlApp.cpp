@@ -48,6 +48,7 @@ SdlApp::~SdlApp() {
     stage_.reset();
     http_.reset();
     audio_.reset();
+    emblems_.reset();  // joins a decode still under way
     canvas_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -224,10 +225,31 @@ bool SdlApp::present(Stage& stage) {
     ok = SDL_RenderSetClipRect(renderer_, nullptr) == 0 && ok;
     if (!ok) std::fprintf(stderr, "toybelt: drawing the frame failed: %s\n", SDL_GetError());
     SDL_RenderPresent(renderer_);
+    if (!presented_) {
+        presented_ = true;
+        // Decoding the pictures waits for the first frame, so it never delays it.
+        if (!options_.emblemAtlas.empty())
+            emblems_ = std::make_unique<AtlasLoader>(options_.emblemAtlas, options_.emblemGrid);
+    }
     return true;
 }
 
-void SdlApp::deliver(Stage&) {
+// The pictures join the canvas once decoded, a few tens of milliseconds after
+// the first frame; until then, or without them, bottles wear drawn emblems.
+void SdlApp::installEmblems(Stage& stage) {
+    if (!emblems_ || !emblems_->done()) return;
+    std::string problem;
+    if (SDL_Surface* pixels = emblems_->take(problem)) {
+        canvas_->setImage(TextureId::Emblems, pixels);
+    } else {
+        stage.trace("Emblem atlas " + emblems_->path() + " not used (" + problem + "); bottles wear drawn emblems");
+    }
+    emblems_.reset();
+    redraw_ = true;
+}
+
+void SdlApp::deliver(Stage& stage) {
+    installEmblems(stage);
     if (waited_) {
         SDL_Event e = *waited_;
         waited_.reset();

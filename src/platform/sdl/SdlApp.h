@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/Atlas.h"
 #include "platform/Letterbox.h"
 #include "platform/Services.h"
 #include "platform/Stage.h"
@@ -14,12 +15,16 @@
 #include "platform/TurnOrder.h"
 #include "platform/World.h"
 #include "platform/sdl/AppAudio.h"
+#include "platform/sdl/AtlasLoader.h"
 #include "platform/sdl/SdlCanvas.h"
 
 namespace toy {
 
 struct AppOptions {
     std::string assetDir;
+    // The bottles' picture atlas and its grid; without it they wear drawn emblems.
+    std::string emblemAtlas;
+    AtlasGrid emblemGrid;
     // Puts the toy on the stage (registers its clips, starts its root).
     std::function<void(Stage&)> start;
     // Follows the turns from outside: the start-up check, benchmarks.
@@ -64,6 +69,7 @@ private:
     void handle(const SDL_Event& e);
     void pointer(bool down, Point windowPixel);
     void updateLetterbox();
+    void installEmblems(Stage& stage);
 
     AppOptions options_;
     bool sdl_ = false;
@@ -71,6 +77,8 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlCanvas> canvas_;
+    std::unique_ptr<AtlasLoader> emblems_;  // until its pixels reach the canvas
+    bool presented_ = false;
     Letterbox box_;
     std::unique_ptr<AppAudio> audio_;
     std::unique_ptr<WorldHttp> http_;

@@ -77,9 +77,16 @@ TTF_Font* FontSet::at(bool bold, int pixels) {
 
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer) : renderer_(renderer) {}
 
-SdlCanvas::~SdlCanvas() { dropTextures(); }
+SdlCanvas::~SdlCanvas() {
+    dropTextures();
+    for (auto& [id, image] : images_) SDL_FreeSurface(image.pixels);
+}
 
 void SdlCanvas::dropTextures() {
+    for (auto& [id, image] : images_) {
+        if (image.texture) SDL_DestroyTexture(image.texture);
+        image.texture = nullptr;
+    }
     for (auto& [key, t] : texts_)
         if (t.texture) SDL_DestroyTexture(t.texture);
     texts_.clear();
@@ -200,6 +207,46 @@ void SdlCanvas::drawText(std::string_view s, Point at, double size, Color c, Ali
     SDL_FPoint pivot{static_cast<float>(ax * w), static_cast<float>(t->ascent * k)};
     if (SDL_RenderCopyExF(renderer_, t->texture, nullptr, &dst, angleDeg, &pivot, SDL_FLIP_NONE) != 0)
         reportOnce("SDL_RenderCopyExF");
+}
+
+void SdlCanvas::setImage(TextureId id, SDL_Surface* pixels) {
+    Image& image = images_[static_cast<int>(id)];
+    if (image.texture) SDL_DestroyTexture(image.texture);
+    if (image.pixels) SDL_FreeSurface(image.pixels);
+    image = {pixels, nullptr};
+}
+
+bool SdlCanvas::hasTexture(TextureId id) const {
+    auto it = images_.find(static_cast<int>(id));
+    return it != images_.end() && it->second.pixels;
+}
+
+void SdlCanvas::drawImage(TextureId id, Rect src, const std::array<Point, 4>& quad, Color tint) {
+    auto it = images_.find(static_cast<int>(id));
+    if (it == images_.end() || !it->second.pixels) return;
+    Image& image = it->second;
+    if (!image.texture) {
+        image.texture = SDL_CreateTextureFromSurface(renderer_, image.pixels);
+        if (!image.texture) {
+            reportOnce("SDL_CreateTextureFromSurface");
+            return;
+        }
+        if (SDL_SetTextureBlendMode(image.texture, SDL_BLENDMODE_BLEND) != 0) reportOnce("SDL_SetTextureBlendMode");
+        if (SDL_SetTextureScaleMode(image.texture, SDL_ScaleModeLinear) != 0) reportOnce("SDL_SetTextureScaleMode");
+    }
+    const float tw = static_cast<float>(image.pixels->w), th = static_cast<float>(image.pixels->h);
+    const float u0 = static_cast<float>(src.x) / tw, v0 = static_cast<float>(src.y) / th;
+    const float u1 = static_cast<float>(src.x + src.w) / tw, v1 = static_cast<float>(src.y + src.h) / th;
+    const SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        Point d = box_.toDevice(quad[i]);
+        v[i].position = {static_cast<float>(d.x), static_cast<float>(d.y)};
+        v[i].color = {tint.r, tint.g, tint.b, tint.a};
+        v[i].tex_coord = uv[i];
+    }
+    static constexpr int kIdx[6] = {0, 1, 2, 0, 2, 3};
+    if (SDL_RenderGeometry(renderer_, image.texture, v, 4, kIdx, 6) != 0) reportOnce("SDL_RenderGeometry");
 }
 
 }  // namespace toy

@@ -52,13 +52,22 @@ public:
     // Textures die with a lost render device; they are made again on use.
     void dropTextures();
     std::size_t cachedTexts() const { return lru_.size(); }
+    // Takes decoded RGBA pixels for a texture (owning them); the renderer's
+    // copy is made on first use and again after a lost device.
+    void setImage(TextureId id, SDL_Surface* pixels);
+    bool hasTexture(TextureId id) const override;
 
 protected:
     void drawTriangles(const std::vector<Vertex>& v, const std::vector<int>& idx) override;
     void drawText(std::string_view s, Point at, double size, Color c, Align align, bool bold,
                   double angleDeg) override;
+    void drawImage(TextureId id, Rect src, const std::array<Point, 4>& quad, Color tint) override;
 
 private:
+    struct Image {
+        SDL_Surface* pixels = nullptr;
+        SDL_Texture* texture = nullptr;
+    };
     struct TextTexture {
         SDL_Texture* texture = nullptr;  // null: nothing to draw (cached too)
         int w = 0, h = 0, ascent = 0;
@@ -80,6 +89,7 @@ private:
     std::list<std::string> lru_;  // most recent first
     std::size_t textBytes_ = 0;
     std::unordered_map<std::string, bool> reported_;
+    std::unordered_map<int, Image> images_;
 };
 
 }  // namespace toy

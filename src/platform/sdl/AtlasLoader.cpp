@@ -1,0 +1,48 @@
+#include "platform/sdl/AtlasLoader.h"
+
+#include <SDL_image.h>
+
+namespace toy {
+
+SDL_Surface* loadAtlas(const std::string& path, const AtlasGrid& grid, std::string& problem) {
+    SDL_Surface* decoded = IMG_Load(path.c_str());
+    if (!decoded) {
+        problem = IMG_GetError();
+        return nullptr;
+    }
+    // Bytes R, G, B, A in memory, as the check and the renderer read them.
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(decoded);
+    if (!rgba) {
+        problem = SDL_GetError();
+        return nullptr;
+    }
+    problem = atlasProblem(static_cast<const std::uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch, grid);
+    if (!problem.empty()) {
+        SDL_FreeSurface(rgba);
+        return nullptr;
+    }
+    return rgba;
+}
+
+AtlasLoader::AtlasLoader(std::string path, AtlasGrid grid) : path_(std::move(path)), grid_(grid) {
+    worker_ = std::thread([this] {
+        pixels_ = loadAtlas(path_, grid_, problem_);
+        done_.store(true, std::memory_order_release);
+    });
+}
+
+AtlasLoader::~AtlasLoader() {
+    if (worker_.joinable()) worker_.join();
+    if (pixels_) SDL_FreeSurface(pixels_);
+}
+
+SDL_Surface* AtlasLoader::take(std::string& problem) {
+    if (worker_.joinable()) worker_.join();
+    problem = problem_;
+    SDL_Surface* p = pixels_;
+    pixels_ = nullptr;
+    return p;
+}
+
+}  // namespace toy
