@@ -57,7 +57,7 @@ PartSpec bodySpec(const BottleLook& look) {
         c.strokeRoundRect({-54, -78, 108, 184}, 24, 3, look.body.mixed({0, 0, 0, 255}, 0.45));
         c.fillRoundRect({-44, -66, 10, 118}, 5, kWhite.withAlpha(0.35));
         c.fillRoundRect({-46, 50, 92, 34}, 10, look.accent);
-        fittedText(c, look.shortName, {0, 67}, 84, 18, inkOn(look.accent));
+        fittedText(c, look.name, {0, 67}, 84, 18, inkOn(look.accent), 28);
     };
     return s;
 }
@@ -79,7 +79,7 @@ PartSpec insideSpec(const BottleLook& look) {
         int n = self.currentFrame();
         // A quarter turn per position, and one lit dot of four under the emblem.
         double turn = (n - 1) * 90.0;
-        drawEmblem(c, look.emblem, kWindowCentre, 24, look.accent, turn);
+        drawBottleEmblem(c, look.id, look.emblem, kWindowCentre, 26, look.accent, turn);
         double rad = turn * 3.14159265358979323846 / 180.0;
         Point mark{kWindowCentre.x + 31 * std::sin(rad), kWindowCentre.y - 31 * std::cos(rad)};
         c.fillCircle(mark, 5, kWhite);

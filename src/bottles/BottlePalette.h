@@ -9,11 +9,11 @@ namespace toy {
 // The emblem printed on a bottle's inside and on its logo.
 enum class Emblem { Circle, Star, Triangle, Diamond, Hexagon, Square, Bolt, Cross, Ring, Heart, Drop, Wheel };
 
-// How one normal bottle looks: body colour, accent, short name and emblem,
+// How one normal bottle looks: body colour, accent, name and emblem,
 // and whether it has a logo clip of its own (variants and the core bottle do not).
 struct BottleLook {
     std::string_view id;
-    std::string_view shortName;  // at most 9 letters, printed on the body
+    std::string_view name;  // the whole name, on the body, the logo and the picker alike
     Color body;
     Color accent;
     Emblem emblem;

@@ -81,7 +81,7 @@ PartSpec bottleSpec(const SuperLook& look, bool left) {
         if (!left) {
             const BottleLook* tank = tankLook();
             c.fillCircle(kButton, kButtonRadius - 4, look.accent.mixed(kBlack, 0.35));
-            if (tank) drawEmblem(c, tank->emblem, kButton, 24, tank->accent);
+            if (tank) drawBottleEmblem(c, tank->id, tank->emblem, kButton, 26, tank->accent);
         }
     };
     return s;
@@ -215,7 +215,7 @@ void FullfullBase::draw(Canvas& c) {
     c.strokeRoundRect(kPlate, 40, 4, look_.glow.mixed(kBlack, 0.3));
     c.fillGradientRoundRect({-78, -117, 156, 22}, 10, look_.glow.mixed(kWhite, 0.4), look_.glow);
     c.strokeRoundRect({-78, -117, 156, 22}, 10, 2, look_.glow.mixed(kBlack, 0.45));
-    fittedText(c, look_.shortName, {0, -106}, 140, 17, look_.glow.mixed(kBlack, 0.75));
+    fittedText(c, look_.name, {0, -106}, 140, 17, look_.glow.mixed(kBlack, 0.75), 19);
 }
 
 }  // namespace toy

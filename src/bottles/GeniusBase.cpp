@@ -60,10 +60,11 @@ PartSpec bodySpec(const SuperLook& look) {
                 c.strokeLine(from, to, 5, look.accent.withAlpha(0.6));
             }
         }
-        drawEmblem(c, look.emblem, kWindow, 34, inside ? look.accent.mixed(kBlack, 0.2) : look.accent.withAlpha(0.45));
+        drawBottleEmblem(c, look.id, look.emblem, kWindow, 34,
+                         inside ? look.accent.mixed(kBlack, 0.2) : look.accent.withAlpha(0.45), 0, inside ? 1 : 0.7);
         // The name plate.
         c.fillRoundRect({-96, 84, 192, 34}, 12, look.accent);
-        fittedText(c, look.shortName, {0, 101}, 176, 26, inkOn(look.accent));
+        fittedText(c, look.name, {0, 101}, 176, 26, inkOn(look.accent), 30);
     };
     return s;
 }

@@ -50,8 +50,8 @@ void LogoClip::draw(Canvas& c) {
         c.fillCircle({0, 0}, 40, lit(bottle_->body, g));
         c.strokeCircle({0, 0}, 40, 3, g > 0 ? kWhite : kDark);
         // The name sits high enough, and narrow enough, to stay clear of the ring.
-        drawEmblem(c, bottle_->emblem, {0, -12}, 20, lit(bottle_->accent, g));
-        fittedText(c, bottle_->shortName, {0, 17}, 60, 13, g > 0.5 ? inkOn(bottle_->body) : kDark);
+        drawBottleEmblem(c, bottle_->id, bottle_->emblem, {0, -18}, 15, lit(bottle_->accent, g), 0, 0.55 + 0.45 * g);
+        fittedText(c, bottle_->name, {0, 9}, 68, 13, g > 0.5 ? inkOn(bottle_->body) : kDark, 24);
         return;
     }
     // A pair: the two bottles' colours side by side, their names below.
@@ -61,11 +61,15 @@ void LogoClip::draw(Canvas& c) {
     c.fillRoundRect({-70, -42, 70, 84}, 18, lit(a, g));
     c.fillRoundRect({0, -42, 70, 84}, 18, lit(b, g));
     c.strokeRoundRect({-70, -42, 140, 84}, 18, 3, g > 0 ? kWhite : kDark);
-    if (pair_.first) drawEmblem(c, pair_.first->emblem, {-35, -10}, 18, lit(pair_.first->accent, g));
-    if (pair_.second) drawEmblem(c, pair_.second->emblem, {35, -10}, 18, lit(pair_.second->accent, g));
+    const double light = 0.55 + 0.45 * g;
+    if (pair_.first)
+        drawBottleEmblem(c, pair_.first->id, pair_.first->emblem, {-35, -14}, 18, lit(pair_.first->accent, g), 0, light);
+    if (pair_.second)
+        drawBottleEmblem(c, pair_.second->id, pair_.second->emblem, {35, -14}, 18, lit(pair_.second->accent, g), 0,
+                         light);
     Color ink = g > 0.5 ? kWhite : kDark;
-    fittedText(c, pair_.first ? pair_.first->shortName : pair_.key, {-35, 24}, 62, 12, ink);
-    fittedText(c, pair_.second ? pair_.second->shortName : "", {35, 24}, 62, 12, ink);
+    fittedText(c, pair_.first ? pair_.first->name : pair_.key, {-35, 22}, 67, 12, ink, 28);
+    fittedText(c, pair_.second ? pair_.second->name : "", {35, 22}, 67, 12, ink, 28);
 }
 
 }  // namespace toy

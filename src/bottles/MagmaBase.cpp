@@ -51,7 +51,7 @@ PartSpec doorSpec(const SuperLook& look, bool left) {
         const double free = left ? r.x + r.w - 30 : r.x + 30;
         for (double y = r.y + 30; y < r.y + r.h - 20; y += 34)
             c.fillEllipse({r.x + 18, y, r.w - 36, 18}, look.accent.withAlpha(0.25));
-        drawEmblem(c, look.emblem, {free, -8}, 20, look.glow);
+        drawBottleEmblem(c, look.id, look.emblem, {free, -8}, 22, look.glow);
         for (double y : {r.y + 16, r.y + r.h - 16}) c.fillCircle({left ? r.x + 14 : r.x + r.w - 14, y}, 5, look.glow);
         if (self.currentFrame() == 1 && self.mouseEnabled())
             c.text("OPEN", {r.x + r.w / 2, r.y + r.h - 24}, 18, kWhite, Align::Centre, true);
@@ -147,7 +147,7 @@ void MagmaBase::draw(Canvas& c) {
     c.fillGradientRoundRect(kBody, 46, shell.mixed(kWhite, 0.2), shell.mixed(kBlack, 0.35));
     c.strokeRoundRect(kBody, 46, 4, look_.accent.mixed(kBlack, 0.35));
     c.fillRoundRect({-76, -117, 152, 26}, 11, look_.accent);
-    fittedText(c, look_.shortName, {0, -103}, 136, 20, inkOn(look_.accent));
+    fittedText(c, look_.name, {0, -104}, 136, 20, inkOn(look_.accent), 22);
     // Lava behind each door, seen once the doors swing open.
     for (bool left : {true, false}) {
         Rect lava = left ? Rect{-160, -96, 96, 212} : Rect{64, -96, 96, 212};

@@ -19,7 +19,7 @@ struct SuperLook {
     std::string_view id;
     std::string_view baseClass;
     SuperKind kind;
-    std::string_view shortName;  // printed on the name plate
+    std::string_view name;  // the whole name, on the name plate and in the picker
     Color body;
     Color accent;
     Color glow;  // the inside, the lights, the lava

@@ -47,8 +47,9 @@ void PickerItem::draw(Canvas& c) {
     const double bottleHeight = std::min(card.h - nameSize - 44, card.w * 1.75);
     const Point foot{card.x + card.w / 2, card.y + 14 + bottleHeight};
     drawPickerBottle(c, look_, foot, bottleHeight, dim);
-    fittedText(c, look_.shortName, {foot.x, card.y + card.h - nameSize * 0.9}, card.w - 10, nameSize,
-               kInk.withAlpha(dim));
+    // The name fills the room under the bottle, on two lines when that lets it stand larger.
+    const double top = foot.y + 6, bottom = card.y + card.h - 4;
+    fittedText(c, look_.name, {foot.x, (top + bottom) / 2}, card.w - 10, nameSize, kInk.withAlpha(dim), bottom - top);
 }
 
 }  // namespace toy

@@ -8,7 +8,7 @@ namespace toy {
 BottleLook pickerLook(std::string_view id) {
     if (const BottleLook* look = findBottleLook(id)) return *look;
     if (const SuperLook* super = findSuperLook(id))
-        return {super->id, super->shortName, super->body, super->accent, super->emblem};
+        return {super->id, super->name, super->body, super->accent, super->emblem};
     return {id, "?", Color::hex(0x9a8c98), Color::hex(0xf2e9e4), Emblem::Circle};
 }
 
@@ -30,9 +30,13 @@ void drawPickerBottle(Canvas& c, const BottleLook& look, Point foot, double heig
     c.fillRoundRect(box(-44, -70, 10, 112), 5 * k, white.withAlpha(0.35 * alpha));
     c.fillCircle(at(0, -18), 43 * k, look.accent.withAlpha(alpha));
     c.fillCircle(at(0, -18), 38 * k, look.body.mixed(black, 0.55).withAlpha(alpha));
-    drawEmblem(c, look.emblem, at(0, -18), 26 * k, look.accent.withAlpha(alpha));
+    const double canvasAlpha = c.alpha();
+    c.setAlpha(canvasAlpha * alpha);
+    drawBottleEmblem(c, look.id, look.emblem, at(0, -18), 30 * k, look.accent);
+    c.setAlpha(canvasAlpha);
     c.fillRoundRect(box(-46, 50, 92, 34), 10 * k, look.accent.withAlpha(alpha));
-    if (height >= 120) fittedText(c, look.shortName, at(0, 67), 84 * k, 18 * k, inkOn(look.accent).withAlpha(alpha));
+    if (height >= 120)
+        fittedText(c, look.name, at(0, 67), 84 * k, 18 * k, inkOn(look.accent).withAlpha(alpha), 28 * k);
 }
 
 }  // namespace toy

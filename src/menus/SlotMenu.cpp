@@ -109,7 +109,7 @@ void SlotMenu::draw(Canvas& c) {
     if (currentLabel() == "remove" && !slot.name.empty()) {
         const BottleLook look = pickerLook(slot.name);
         drawPickerBottle(c, look, {ax, a.y + 462}, 110);
-        fittedText(c, look.shortName, {ax, a.y + 490}, a.w - 30, 24, kPaper);
+        fittedText(c, look.name, {ax, a.y + 490}, a.w - 30, 24, kPaper, 34);
     } else if (currentLabel() == "none") {
         c.text("Tap to pick", {ax, a.y + 370}, 24, kPaper.withAlpha(0.85), Align::Centre, true);
     }

@@ -26,6 +26,7 @@ constexpr short kBold[95] = {
 // Anything else (other scripts, symbols) counts as the widest letter, so a
 // label never runs past its box.
 constexpr short kWidest = 2259;
+constexpr short kOverhang = 205;  // a tenth of an em
 
 }  // namespace
 
@@ -40,6 +41,8 @@ double textWidth(std::string_view s, double size, bool bold) {
             units += kWidest;  // one per character: UTF-8 continuation bytes add nothing
         }
     }
+    // Glyphs such as J reach past their advance; drawn text is that much wider.
+    if (units > 0) units += kOverhang;
     return static_cast<double>(units) * size / kUnitsPerEm;
 }
 
