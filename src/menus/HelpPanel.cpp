@@ -27,6 +27,8 @@ constexpr std::array kSteps = {
     Step{MenuIcon::Belt, 0x118ab2, "Unit adds a trigger unit, Belt swaps belts."},
 };
 constexpr const char* kLeverLine = "Hold the lever, then let go: transform!";
+// The picture set asks to be credited (its licence ships as LICENSE-emblems.txt).
+constexpr const char* kPictureCredit = "Bottle pictures: Twemoji by Twitter, Inc and other contributors, CC-BY 4.0";
 
 }  // namespace
 
@@ -57,6 +59,7 @@ void HelpPanel::draw(Canvas& c) {
         c.text(gesture && lever ? kLeverLine : step.line, {245, y + 11}, 30, kInk, Align::Left, true);
         y += 68;
     }
+    c.text(kPictureCredit, {640, 540}, 17, kInk.withAlpha(0.7), Align::Centre, false);
 }
 
 }  // namespace toy

@@ -57,6 +57,9 @@ TEST_P(HelpPanel, NamesTheGestureOfTheBeltOnScreen) {
     help.draw(canvas);
     EXPECT_TRUE(canvas.says(GetParam().control));
     EXPECT_FALSE(canvas.says(GetParam().notControl));
+    // The bottle pictures' licence asks for this line.
+    EXPECT_TRUE(canvas.says("Twemoji")) << "no credit for the pictures";
+    EXPECT_TRUE(canvas.says("CC-BY 4.0")) << "no credit for the pictures";
 }
 
 INSTANTIATE_TEST_SUITE_P(
