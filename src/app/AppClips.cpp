@@ -1,5 +1,6 @@
 #include "app/AppClips.h"
 
+#include "app/AppNames.h"
 #include "app/NetworkIndicator.h"
 #include "app/Root.h"
 #include "app/Splash.h"
@@ -9,8 +10,8 @@ namespace toy {
 
 void registerAppClips(Stage& stage) {
     stage.registerClass(Root::kClassName, [] { return std::make_shared<Root>(); });
-    stage.registerClass("playButton", [] { return std::make_shared<Splash>(); });
-    stage.registerClass("symClick", [] { return std::make_shared<TapRipple>(); });
+    stage.registerClass(names::kPlayButton, [] { return std::make_shared<Splash>(); });
+    stage.registerClass(names::kSymClick, [] { return std::make_shared<TapRipple>(); });
     stage.registerClass(NetworkIndicator::kClassName, [] { return std::make_shared<NetworkIndicator>(); });
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/AppNames.h"
 #include "platform/Clip.h"
 
 namespace toy {
@@ -8,7 +9,7 @@ namespace toy {
 // to selectMatchCard on each entry to a belt screen.
 class BestMatchButton : public Clip {
 public:
-    static constexpr const char* kClassName = "bestMatch";
+    static constexpr const char* kClassName = names::kBestMatch;
     static constexpr Rect kRect{560, 8, 160, 80};
     void draw(Canvas& c) override;
 

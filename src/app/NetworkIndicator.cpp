@@ -8,15 +8,15 @@ namespace toy {
 
 void NetworkIndicator::build() {
     setTotalFrames(2);
-    addLabel(1, "none");
-    addLabel(2, "active");
+    addLabel(1, names::kNone);
+    addLabel(2, names::kActive);
     setPos(kMark.x, kMark.y);
     setMouseEnabled(false);
     setMouseChildren(false);
 }
 
 void NetworkIndicator::draw(Canvas& c) {
-    if (currentLabel() != "active") return;
+    if (currentLabel() != names::kActive) return;
     const double w = kMark.w, h = kMark.h;
     c.fillRoundRect({0, 0, w, h}, h / 2, Color::hex(0x2b0d12, 220));
     c.strokeRoundRect({1, 1, w - 2, h - 2}, h / 2 - 1, 2, Color::hex(0xff6b6b));

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/AppNames.h"
 #include "platform/Clip.h"
 
 namespace toy {
@@ -8,7 +9,7 @@ namespace toy {
 // takes a touch, so the controls under it keep working.
 class NetworkIndicator : public Clip {
 public:
-    static constexpr const char* kClassName = "areaNetwork";
+    static constexpr const char* kClassName = names::kAreaNetwork;
     // Where the mark is drawn on the stage when shown.
     static constexpr Rect kMark{1100, 60, 170, 35};
 

@@ -1,5 +1,6 @@
 #include "app/Probe.h"
 
+#include "app/AppNames.h"
 #include "platform/Clip.h"
 #include "platform/Stage.h"
 #include "platform/WebAddress.h"
@@ -34,14 +35,14 @@ void Probe::checkConnection() {
     }
 }
 
-void Probe::onComplete() { showIndicator("none"); }
-void Probe::onError() { showIndicator("active"); }
+void Probe::onComplete() { showIndicator(names::kNone); }
+void Probe::onError() { showIndicator(names::kActive); }
 
 void Probe::showIndicator(const char* label) {
     // Results come from the loader, outside any clip handler: keep a fault in
     // the indicator from escaping into the event loop.
     root_.stage().guarded([&] {
-        if (auto indicator = root_.child("areaNetwork")) indicator->gotoAndStop(label);
+        if (auto indicator = root_.child(names::kAreaNetwork)) indicator->gotoAndStop(label);
     });
 }
 

@@ -1,5 +1,6 @@
 #include "app/Root.h"
 
+#include "app/AppNames.h"
 #include "app/MenuApi.h"
 #include "app/Splash.h"
 #include "platform/Canvas.h"
@@ -17,33 +18,33 @@ struct ScreenChild {
     int from, to;
 };
 constexpr ScreenChild kScreenChildren[] = {
-    {"playButton", "playButton", 1, 1},
+    {names::kPlayButton, names::kPlayButton, 1, 1},
     // The offline mark sits under the screens' panels, which may cover it.
-    {"areaNetwork", "areaNetwork", 1, 3},
-    {"areaZentoDriver", "areaZentoDriver", 2, 2},
-    {"areaNovaDriver", "areaNovaDriver", 3, 3},
-    {"areaWeapon", "areaWeapon", 2, 2},
-    {"areaWeapon", "areaWeapon", 3, 3},
-    {"bestMatch", "bestMatch", 2, 2},
-    {"bestMatch", "bestMatch", 3, 3},
-    {"menuLeft", "menuLeft", 2, 2},
-    {"menuLeft", "menuLeftNova", 3, 3},
-    {"menuRight", "menuRight", 2, 2},
-    {"menuRight", "menuRight", 3, 3},
-    {"menuItemUpdate", "menuItemUpdate", 2, 2},
-    {"menuItemUpdate", "menuItemUpdate", 3, 3},
-    {"buttonBelt", "buttonBelt", 2, 2},
-    {"buttonBelt", "buttonBelt", 3, 3},
-    {"buttonWeapon", "buttonWeapon", 2, 2},
-    {"buttonWeapon", "buttonWeapon", 3, 3},
-    {"buttonNoti", "buttonNoti", 2, 2},
-    {"buttonNoti", "buttonNoti", 3, 3},
-    {"areaMenuOther", "areaMenuOther", 2, 2},
-    {"areaMenuOther", "areaMenuOther", 3, 3},
-    {"areaMenuList", "areaMenuList", 2, 2},
-    {"areaMenuList", "areaMenuList", 3, 3},
-    {"areaNoti", "areaNoti", 2, 2},
-    {"areaNoti", "areaNoti", 3, 3},
+    {names::kAreaNetwork, names::kAreaNetwork, 1, 3},
+    {names::kAreaZentoDriver, names::kAreaZentoDriver, 2, 2},
+    {names::kAreaNovaDriver, names::kAreaNovaDriver, 3, 3},
+    {names::kAreaWeapon, names::kAreaWeapon, 2, 2},
+    {names::kAreaWeapon, names::kAreaWeapon, 3, 3},
+    {names::kBestMatch, names::kBestMatch, 2, 2},
+    {names::kBestMatch, names::kBestMatch, 3, 3},
+    {names::kMenuLeft, names::kMenuLeft, 2, 2},
+    {names::kMenuLeft, names::kMenuLeftNova, 3, 3},
+    {names::kMenuRight, names::kMenuRight, 2, 2},
+    {names::kMenuRight, names::kMenuRight, 3, 3},
+    {names::kMenuItemUpdate, names::kMenuItemUpdate, 2, 2},
+    {names::kMenuItemUpdate, names::kMenuItemUpdate, 3, 3},
+    {names::kButtonBelt, names::kButtonBelt, 2, 2},
+    {names::kButtonBelt, names::kButtonBelt, 3, 3},
+    {names::kButtonWeapon, names::kButtonWeapon, 2, 2},
+    {names::kButtonWeapon, names::kButtonWeapon, 3, 3},
+    {names::kButtonNoti, names::kButtonNoti, 2, 2},
+    {names::kButtonNoti, names::kButtonNoti, 3, 3},
+    {names::kAreaMenuOther, names::kAreaMenuOther, 2, 2},
+    {names::kAreaMenuOther, names::kAreaMenuOther, 3, 3},
+    {names::kAreaMenuList, names::kAreaMenuList, 2, 2},
+    {names::kAreaMenuList, names::kAreaMenuList, 3, 3},
+    {names::kAreaNoti, names::kAreaNoti, 2, 2},
+    {names::kAreaNoti, names::kAreaNoti, 3, 3},
 };
 
 }  // namespace
@@ -58,8 +59,8 @@ SoundPtr Root::commonSound(const std::string& name) { return stage().sounds().cr
 
 void Root::build() {
     setTotalFrames(3);
-    addLabel(2, "zentoriver");
-    addLabel(3, "novadriver");
+    addLabel(2, names::kZentoriver);
+    addLabel(3, names::kNovadriver);
     // A class missing from the factory is traced when its screen is entered;
     // the rest of the screen is still built.
     for (const auto& sc : kScreenChildren) addTimelineChild(sc.from, sc.to, sc.instance, std::string(sc.className));
@@ -89,7 +90,7 @@ void Root::startBanner() {
 }
 
 void Root::wirePlayButton() {
-    auto button = child("playButton");
+    auto button = child(names::kPlayButton);
     if (!button) return;
     button->on(PointerType::Click, [this, weak = std::weak_ptr<Clip>(button)](const PointerEvent&) {
         auto b = weak.lock();
@@ -108,7 +109,7 @@ void Root::wireTapRipple() {
 
 void Root::onClickStage(Point at) {
     try {
-        ClipPtr ripple = stage().create("symClick");
+        ClipPtr ripple = stage().create(names::kSymClick);
         ripple->setPos(at.x, at.y);
         addChild(ripple);
         setTimeout(400, [this, weak = std::weak_ptr<Clip>(ripple)] {
@@ -190,7 +191,7 @@ void Root::enterSecondBelt() {
 void Root::wireBestMatch() {
     // The button is made afresh with each screen, so wiring the new one on
     // every entry gives it exactly one handler: one tap, one call.
-    if (auto button = child("bestMatch"))
+    if (auto button = child(names::kBestMatch))
         button->on(PointerType::Click, [this](const PointerEvent&) { selectMatchCard(); });
 }
 
@@ -215,7 +216,7 @@ void Root::bestMatchBottleSummon(const std::string& id, bool isLeft) {
     if (!findInArray(id, isLeft)) return;
     toyState.isTransformed = false;
     // The side's slot menu shows the bottle in its holder and offers removal.
-    if (auto* menu = dynamic_cast<SlotMenuApi*>(child(isLeft ? "menuLeft" : "menuRight").get()))
+    if (auto* menu = dynamic_cast<SlotMenuApi*>(child(isLeft ? names::kMenuLeft : names::kMenuRight).get()))
         menu->showSlotBottle(id);
 }
 

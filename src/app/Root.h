@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/AppNames.h"
 #include "app/Probe.h"
 #include "app/Roster.h"
 #include "app/SoundLibrary.h"
@@ -19,7 +20,7 @@ namespace toy {
 // belt "novadriver"), the hub that owns the shared state and the root's sounds.
 class Root : public Clip {
 public:
-    static constexpr const char* kClassName = "root";
+    static constexpr const char* kClassName = names::kRoot;
     static Root& of(const Clip& anyClip);  // the root of the clip's stage
 
     // A new sound object by name (asset key = name + "Class"), or null.

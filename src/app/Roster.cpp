@@ -1,5 +1,6 @@
 #include "app/Roster.h"
 
+#include "app/AppNames.h"
 #include "app/RosterTables.h"
 
 namespace toy {
@@ -61,7 +62,7 @@ MatchResult matchPair(const std::vector<BestMatchEntry>& table, std::string_view
     if (a.empty() || b.empty()) return result;
     const std::string ab = std::string(a) + "_" + std::string(b);
     const std::string ba = std::string(b) + "_" + std::string(a);
-    const bool mainBelt = activeBelt == "zentoriver";
+    const bool mainBelt = activeBelt == names::kZentoriver;
     for (const auto& e : table) {
         if (mainBelt && !e.countsOnMainBelt) continue;
         if (e.name == ab || e.name == ba) {

@@ -1,5 +1,7 @@
 #include "app/SuperProfile.h"
 
+#include "app/AppNames.h"
+
 namespace toy {
 
 namespace {
@@ -90,9 +92,9 @@ bool holds(const ProfileColumn& c, const ToyState& s) {
         case When::NotSummoned:
             return !summoned(s, c.bottle);
         case When::RabbitMode:
-            return s.slot(*side).originName == "fullrabit";
+            return s.slot(*side).originName == names::kFullRabit;
         case When::OtherMode:
-            return s.slot(*side).originName != "fullrabit";
+            return s.slot(*side).originName != names::kFullRabit;
     }
     return false;
 }
@@ -107,7 +109,7 @@ std::span<const ProfileColumn> profileColumns() { return kColumns; }
 
 SuperProfile superProfileOf(const ToyState& state, const SoundLibrary& sounds) {
     SuperProfile p;
-    if (state.itemLeft.typeItem != "super" && state.itemRight.typeItem != "super") return p;
+    if (state.itemLeft.typeItem != names::kTypeSuper && state.itemRight.typeItem != names::kTypeSuper) return p;
     p.isExistSuper = true;
     for (const auto& c : kColumns) {
         if (!holds(c, state)) continue;

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/AppNames.h"
 #include "platform/Sound.h"
 
 namespace toy {
@@ -30,9 +31,9 @@ struct SlotRecord {
 
 // The one shared state of the toy, owned by the root and changed field by field.
 struct ToyState {
-    std::string activeBelt = "zentoriver";
-    std::string selectMenu = "main";
-    std::string unitName = "itemzento_none";
+    std::string activeBelt = names::kZentoriver;
+    std::string selectMenu = names::kPageMain;
+    std::string unitName = names::kUnitNone;
     bool isTransformed = false;
     bool isLeftMenu = true;
     SlotRecord itemLeft;

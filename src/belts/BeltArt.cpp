@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "belts/BeltNames.h"
 #include "belts/BeltWheel.h"
 #include "belts/CrankHandle.h"
 #include "belts/CrankTouchArea.h"
@@ -46,11 +47,19 @@ struct Place {
     Point at;
 };
 constexpr Place kPlaces[] = {
-    {"zentoRotate1", kCrank},          {"zentoRotate2", kWheel2},         {"zentoRotate3", kWheel3},
-    {"areaLogoBottleLeft", kLeftLogo}, {"areaLogoBottleCenter", kCentreLogo}, {"areaLogoBottleRight", kRightLogo},
-    {"bottleLeft", kLeftSlot},         {"bottleRight", kRightSlot},       {"bottleOver", kOverSlot},
-    {"itemSuper", kUnitSocket},        {"tongueButton", kTongue},         {"rotateButton", kCrank},
-    {"rotateButtonOver", kCrank},
+    {names::kZentoRotate1, kCrank},
+    {names::kZentoRotate2, kWheel2},
+    {names::kZentoRotate3, kWheel3},
+    {names::kAreaLogoBottleLeft, kLeftLogo},
+    {names::kAreaLogoBottleCenter, kCentreLogo},
+    {names::kAreaLogoBottleRight, kRightLogo},
+    {names::kBottleLeft, kLeftSlot},
+    {names::kBottleRight, kRightSlot},
+    {names::kBottleOver, kOverSlot},
+    {names::kItemSuper, kUnitSocket},
+    {names::kTongueButton, kTongue},
+    {names::kRotateButton, kCrank},
+    {names::kRotateButtonOver, kCrank},
 };
 
 void window(Canvas& c, Rect r, double radius, const Palette& p) {

@@ -1,5 +1,6 @@
 #include "belts/BeltClips.h"
 
+#include "belts/BeltNames.h"
 #include "belts/MainBelt.h"
 #include "belts/SecondBelt.h"
 #include "platform/Stage.h"
@@ -7,8 +8,8 @@
 namespace toy {
 
 void registerBeltClips(Stage& stage) {
-    stage.registerClass("areaZentoDriver", [] { return std::make_shared<MainBelt>(); });
-    stage.registerClass("areaNovaDriver", [] { return std::make_shared<SecondBelt>(); });
+    stage.registerClass(names::kAreaZentoDriver, [] { return std::make_shared<MainBelt>(); });
+    stage.registerClass(names::kAreaNovaDriver, [] { return std::make_shared<SecondBelt>(); });
 }
 
 }  // namespace toy

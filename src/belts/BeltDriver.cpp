@@ -22,7 +22,7 @@ constexpr const char* kHoldKey = "handleButtonHold";
 constexpr double kWheelStep = 15.0;  // degrees a tick
 constexpr int kTicksPerStep = 3;
 
-constexpr std::array<const char*, 4> kHandlePositions = {"one", "two", "three", "four"};
+constexpr std::array<const char*, 4> kHandlePositions = {names::kOne, names::kTwo, names::kThree, names::kFour};
 
 std::string nextPosition(const std::string& at) {
     for (std::size_t i = 0; i < kHandlePositions.size(); ++i)
@@ -40,8 +40,8 @@ void setInside(Clip& bottle, const std::string& label) {
 
 // The second belt's partner of "coresystem": the first record that is not it.
 const SlotRecord& coresystemPartner(const ToyState& s) {
-    if (s.itemLeft.name != "coresystem") return s.itemLeft;
-    if (s.itemRight.name != "coresystem") return s.itemRight;
+    if (s.itemLeft.name != names::kCoresystem) return s.itemLeft;
+    if (s.itemRight.name != names::kCoresystem) return s.itemRight;
     return s.itemLeft;
 }
 
@@ -85,20 +85,20 @@ void BeltDriver::build() {
     // Bottom to top. The tongue starts above the over-slot; a bottle that
     // needs it the other way round swaps the two.
     const BeltHolderClasses& h = table_.holders;
-    addTimelineChild(1, 1, "zentoRotate2", [this] { return beltart::makeWheel(stage(), table_.handle, 2); });
-    addTimelineChild(1, 1, "zentoRotate3", [this] { return beltart::makeWheel(stage(), table_.handle, 3); });
-    addTimelineChild(1, 1, "zentoRotate1", [this] { return beltart::makeWheel(stage(), table_.handle, 1); });
-    addTimelineChild(1, 1, "areaLogoBottleLeft", std::string(h.sideLogo));
-    addTimelineChild(1, 1, "areaLogoBottleCenter", std::string(h.centreLogo));
-    addTimelineChild(1, 1, "areaLogoBottleRight", std::string(h.sideLogo));
-    addTimelineChild(1, 1, "bottleLeft", std::string(h.left));
-    addTimelineChild(1, 1, "bottleRight", std::string(h.right));
-    addTimelineChild(1, 1, "itemSuper", std::string(h.unit));
-    addTimelineChild(1, 1, "bottleOver", std::string(h.over));
-    addTimelineChild(1, 1, "tongueButton", [this] { return beltart::makeTongue(stage(), table_.handle); });
-    addTimelineChild(1, 1, "rotateButton", [this] { return beltart::makeHandle(stage(), table_.handle); });
-    addTimelineChild(1, 1, "rotateButtonOver", [this] { return beltart::makeTouchArea(stage(), table_.handle); });
-    addTimelineChild(1, 1, "beltLamps", [this] { return stage().make<BeltLamps>(table_.handle); });
+    addTimelineChild(1, 1, names::kZentoRotate2, [this] { return beltart::makeWheel(stage(), table_.handle, 2); });
+    addTimelineChild(1, 1, names::kZentoRotate3, [this] { return beltart::makeWheel(stage(), table_.handle, 3); });
+    addTimelineChild(1, 1, names::kZentoRotate1, [this] { return beltart::makeWheel(stage(), table_.handle, 1); });
+    addTimelineChild(1, 1, names::kAreaLogoBottleLeft, std::string(h.sideLogo));
+    addTimelineChild(1, 1, names::kAreaLogoBottleCenter, std::string(h.centreLogo));
+    addTimelineChild(1, 1, names::kAreaLogoBottleRight, std::string(h.sideLogo));
+    addTimelineChild(1, 1, names::kBottleLeft, std::string(h.left));
+    addTimelineChild(1, 1, names::kBottleRight, std::string(h.right));
+    addTimelineChild(1, 1, names::kItemSuper, std::string(h.unit));
+    addTimelineChild(1, 1, names::kBottleOver, std::string(h.over));
+    addTimelineChild(1, 1, names::kTongueButton, [this] { return beltart::makeTongue(stage(), table_.handle); });
+    addTimelineChild(1, 1, names::kRotateButton, [this] { return beltart::makeHandle(stage(), table_.handle); });
+    addTimelineChild(1, 1, names::kRotateButtonOver, [this] { return beltart::makeTouchArea(stage(), table_.handle); });
+    addTimelineChild(1, 1, names::kBeltLamps, [this] { return stage().make<BeltLamps>(table_.handle); });
     addFrameScript(1, [this] { setUp(); });
 }
 
@@ -106,7 +106,7 @@ void BeltDriver::setUp() {
     stop();
     beltart::placeChildren(*this);
     // 1. The start sound, looked up and played first.
-    const Chain* start = program_->chain("start");
+    const Chain* start = program_->chain(names::kChainStart);
     if (start) {
         for (auto& step : *start)
             for (auto& item : step.items)
@@ -117,19 +117,19 @@ void BeltDriver::setUp() {
         runChain(*this, *start, newRun());
     }
     // 2. The set-up order of the tongue and the over-slot.
-    auto tongue = child("tongueButton");
-    auto over = child("bottleOver");
+    auto tongue = child(names::kTongueButton);
+    auto over = child(names::kBottleOver);
     indexMc1 = tongue ? childIndex(*tongue) : -1;
     indexMc2 = over ? childIndex(*over) : -1;
     isResetTongue = true;
     // 3. The crank gesture.
-    if (auto area = child("rotateButtonOver")) {
+    if (auto area = child(names::kRotateButtonOver)) {
         area->on(PointerType::Press, [this](const PointerEvent&) { onButtonDown(); });
         area->on(PointerType::Release, [this](const PointerEvent&) { onButtonUp(); });
     }
     // 4. Counters.
     frameCounter = 0;
-    textRotate = "one";
+    textRotate = names::kOne;
     numberCrank = 0;
     // 5. Every other sound, once.
     lookUpSounds();
@@ -165,8 +165,8 @@ void BeltDriver::startChain(std::string_view name, std::shared_ptr<Run> run) {
 
 void BeltDriver::swapTongue() {
     isResetTongue = false;
-    auto tongue = child("tongueButton");
-    auto over = child("bottleOver");
+    auto tongue = child(names::kTongueButton);
+    auto over = child(names::kBottleOver);
     if (tongue && over && indexMc1 >= 0 && indexMc2 >= 0) {
         setChildIndex(*tongue, static_cast<std::size_t>(indexMc2));
         setChildIndex(*over, static_cast<std::size_t>(indexMc1));
@@ -177,8 +177,8 @@ void BeltDriver::swapTongue() {
 void BeltDriver::resetTongue() {
     if (isResetTongue) return;
     isResetTongue = true;
-    auto tongue = child("tongueButton");
-    auto over = child("bottleOver");
+    auto tongue = child(names::kTongueButton);
+    auto over = child(names::kBottleOver);
     if (tongue && over && indexMc1 >= 0 && indexMc2 >= 0) {
         setChildIndex(*tongue, static_cast<std::size_t>(indexMc1));
         setChildIndex(*over, static_cast<std::size_t>(indexMc2));
@@ -199,20 +199,20 @@ void BeltDriver::pushBottleToBelt(SlotRecord& itemInfo, bool isLeft) {
     ToyState& s = state();
     const bool super = run->profile.isExistSuper;
     if (isLeft && !s.itemLeft.name.empty() && !s.itemLeft.indriver) {
-        if (ClipPtr bottle = beltparts::heldItem(child("bottleLeft"))) {
-            if (!super) setInside(*bottle, "number4");
+        if (ClipPtr bottle = beltparts::heldItem(child(names::kBottleLeft))) {
+            if (!super) setInside(*bottle, names::kNumber4);
         }
-        run->sideLogo = beltparts::heldItem(child("areaLogoBottleLeft"));
+        run->sideLogo = beltparts::heldItem(child(names::kAreaLogoBottleLeft));
     }
     if (!isLeft && !s.itemRight.name.empty() && !s.itemRight.indriver) {
-        if (ClipPtr bottle = beltparts::heldItem(child("bottleRight"))) {
-            if (!super) setInside(*bottle, "number2");
+        if (ClipPtr bottle = beltparts::heldItem(child(names::kBottleRight))) {
+            if (!super) setInside(*bottle, names::kNumber2);
             // Even a placeholder takes the flag, without effect.
             beltparts::setRevert(*bottle, true);
         }
-        run->sideLogo = beltparts::heldItem(child("areaLogoBottleRight"));
+        run->sideLogo = beltparts::heldItem(child(names::kAreaLogoBottleRight));
     }
-    startChain("insert", std::move(run));
+    startChain(names::kChainInsert, std::move(run));
 }
 
 // ---- Crank ----
@@ -224,7 +224,7 @@ void BeltDriver::onButtonDown() {
     auto run = newRun();
     run->profile = root().getStatusSuperBottle();
     numberCrank = 0;
-    startChain("press", std::move(run));
+    startChain(names::kChainPress, std::move(run));
     // At once, so the wheels turn before the start sound ends.
     subscribeTick(kHoldKey, [this] { handleButtonHold(); });
     showTurning(true);
@@ -239,17 +239,17 @@ void BeltDriver::onButtonUp() {
         return;
     }
     stage().sounds().stopAll();
-    startChain("release", newRun());
+    startChain(names::kChainRelease, newRun());
     removeEventHandleButtonHold();
 }
 
 void BeltDriver::handleButtonHold() {
     ++frameCounter;
-    if (auto wheel = child("zentoRotate1")) {
-        if (auto disc = wheel->child("rotateButton")) disc->setRotation(disc->rotation() + kWheelStep);
+    if (auto wheel = child(names::kZentoRotate1)) {
+        if (auto disc = wheel->child(names::kRotateButton)) disc->setRotation(disc->rotation() + kWheelStep);
     }
-    if (auto wheel = child("zentoRotate2")) wheel->setRotation(wheel->rotation() + kWheelStep);
-    if (auto wheel = child("zentoRotate3")) wheel->setRotation(wheel->rotation() - kWheelStep);
+    if (auto wheel = child(names::kZentoRotate2)) wheel->setRotation(wheel->rotation() + kWheelStep);
+    if (auto wheel = child(names::kZentoRotate3)) wheel->setRotation(wheel->rotation() - kWheelStep);
     if (frameCounter >= kTicksPerStep) rotateUnitBelt();
 }
 
@@ -266,9 +266,9 @@ void BeltDriver::rotateUnitBelt() {
             stage().trace(std::string("Error: ") + e.what());
         }
     };
-    if (s.itemLeft.indriver) step("bottleLeft");
-    if (s.itemRight.indriver) step("bottleRight");
-    if (auto handle = child("rotateButton")) {
+    if (s.itemLeft.indriver) step(names::kBottleLeft);
+    if (s.itemRight.indriver) step(names::kBottleRight);
+    if (auto handle = child(names::kRotateButton)) {
         try {
             handle->gotoAndStop(textRotate);
         } catch (const std::exception& e) {
@@ -284,7 +284,7 @@ void BeltDriver::removeEventHandleButtonHold() {
 }
 
 void BeltDriver::showTurning(bool turning) {
-    if (auto* area = dynamic_cast<CrankTouchArea*>(child("rotateButtonOver").get())) area->setTurning(turning);
+    if (auto* area = dynamic_cast<CrankTouchArea*>(child(names::kRotateButtonOver).get())) area->setTurning(turning);
 }
 
 // ---- Sequences ----
@@ -300,15 +300,15 @@ void BeltDriver::playTransformSound() {
     if (!s.isTransformed) {
         // Before any sound: an interrupted transformation still counts as done.
         s.isTransformed = true;
-        startChain("transformation", std::move(run));
+        startChain(names::kChainTransformation, std::move(run));
     } else {
-        run->unitClip = beltparts::heldItem(child("itemSuper"));
-        startChain("finisher", std::move(run));
+        run->unitClip = beltparts::heldItem(child(names::kItemSuper));
+        startChain(names::kChainFinisher, std::move(run));
     }
 }
 
 void BeltDriver::playSoundFinishOfSuperItem(const SuperProfile& statusBottle, int crank) {
-    int table = program_->tableIndex("superFinisher");
+    int table = program_->tableIndex(names::kTableSuperFinisher);
     if (table < 0) return;
     auto run = newRun();
     run->profile = statusBottle;
@@ -397,8 +397,8 @@ void BeltDriver::chainAction(const ChainItem& item, ChainRun& base) {
                 if (r.name.empty() || !r.indriver) return {};
                 return beltparts::heldItem(child(holder));
             };
-            bottleLeftLogo = keep(s.itemLeft, "areaLogoBottleLeft");
-            bottleRightLogo = keep(s.itemRight, "areaLogoBottleRight");
+            bottleLeftLogo = keep(s.itemLeft, names::kAreaLogoBottleLeft);
+            bottleRightLogo = keep(s.itemRight, names::kAreaLogoBottleRight);
             break;
         }
         case Action::TakeMatch:
@@ -408,7 +408,7 @@ void BeltDriver::chainAction(const ChainItem& item, ChainRun& base) {
             if (run.match.isBestMatch) {
                 // A key without a pair logo leaves the window and the waiting logo as they were.
                 try {
-                    ClipPtr centre = child("areaLogoBottleCenter");
+                    ClipPtr centre = child(names::kAreaLogoBottleCenter);
                     if (!centre) break;
                     ClipPtr before = beltparts::heldItem(centre);
                     beltparts::reloadItem(*centre, run.match.logoBestMatch);
@@ -441,7 +441,7 @@ bool BeltDriver::chainHolds(const ChainCondition& c, ChainRun& base) {
         case Condition::UnitAttached: return unitAttached(run);
         case Condition::BestMatch: return run.match.isBestMatch;
         case Condition::SuperPresent: return run.profile.isExistSuper;
-        case Condition::Coresystem: return root().isExistBottle("coresystem");
+        case Condition::Coresystem: return root().isExistBottle(names::kCoresystem);
         case Condition::Transformed: return s.isTransformed;
         case Condition::MaxSurge: {
             ClipPtr unit = run.unitClip.lock();
@@ -454,7 +454,7 @@ bool BeltDriver::chainHolds(const ChainCondition& c, ChainRun& base) {
 }
 
 void BeltDriver::chainMoment(ChainMoment kind, const Channel& channel) {
-    if (auto* lamps = dynamic_cast<BeltLamps*>(child("beltLamps").get())) lamps->moment(kind, channel);
+    if (auto* lamps = dynamic_cast<BeltLamps*>(child(names::kBeltLamps).get())) lamps->moment(kind, channel);
 }
 
 void BeltDriver::draw(Canvas& c) { beltart::drawBelt(c, table_.handle); }

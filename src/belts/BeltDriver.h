@@ -7,10 +7,11 @@
 #include "app/Roster.h"
 #include "app/SuperProfile.h"
 #include "app/ToyState.h"
+#include "belts/BeltNames.h"
 #include "belts/BeltTable.h"
-#include "platform/SoundChain.h"
 #include "bottles/BeltPort.h"
 #include "platform/Clip.h"
+#include "platform/SoundChain.h"
 
 namespace toy {
 
@@ -43,7 +44,7 @@ public:
     int indexMc2 = -1;
     bool isResetTongue = true;
     int frameCounter = 0;
-    std::string textRotate = "one";
+    std::string textRotate = names::kOne;
     int numberCrank = 0;
     std::weak_ptr<Clip> bottleLeftLogo;
     std::weak_ptr<Clip> bottleRightLogo;

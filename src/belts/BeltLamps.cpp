@@ -6,6 +6,7 @@
 
 #include "app/Root.h"
 #include "belts/BeltArt.h"
+#include "belts/BeltNames.h"
 #include "belts/BeltParts.h"
 #include "bottles/BottlePalette.h"
 #include "bottles/SuperLook.h"
@@ -31,7 +32,7 @@ int lengthOf(ChainMoment kind) { return kind == ChainMoment::Sparkle ? BeltLamps
 // dark bottles still glow.
 std::optional<Color> bottleLight(const SlotRecord& r) {
     if (r.name.empty()) return std::nullopt;
-    if (r.typeItem == "super") {
+    if (r.typeItem == names::kTypeSuper) {
         if (const SuperLook* look = findSuperLook(r.name)) return look->glow;
         return std::nullopt;
     }
@@ -98,8 +99,8 @@ BeltLamps::Colours BeltLamps::colours() const {
     const ToyState& s = Root::of(*this).toyState;
     auto left = bottleLight(s.itemLeft), right = bottleLight(s.itemRight);
     // A super bottle lights the whole belt in its own colour.
-    if (s.itemLeft.typeItem == "super" && left) right = left;
-    if (s.itemRight.typeItem == "super" && right) left = right;
+    if (s.itemLeft.typeItem == names::kTypeSuper && left) right = left;
+    if (s.itemRight.typeItem == names::kTypeSuper && right) left = right;
     return {left.value_or(kNeutral), right.value_or(kNeutral)};
 }
 
@@ -138,7 +139,7 @@ void BeltLamps::drawLamps(Canvas& c, const Colours& k, double light) const {
     splitRing(c, kCrank, r + 10, r + 10, 14, k.left.withAlpha(halo), k.right.withAlpha(halo));
     splitRing(c, kCrank, r, r, 8, k.left.withAlpha(light), k.right.withAlpha(light));
     // The trigger unit's two lamps, in max mode.
-    ClipPtr socket = parent() ? parent()->child("itemSuper") : nullptr;
+    ClipPtr socket = parent() ? parent()->child(names::kItemSuper) : nullptr;
     if (ClipPtr unit = beltparts::heldItem(socket)) {
         if (beltparts::isMaxSurgeOn(*unit)) {
             const Affine toBelt = stageTransform().inverse() * unit->stageTransform();

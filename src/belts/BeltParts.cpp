@@ -1,5 +1,6 @@
 #include "belts/BeltParts.h"
 
+#include "belts/BeltNames.h"
 #include "bottles/BottleToy.h"
 #include "bottles/HolderApi.h"
 
@@ -49,7 +50,7 @@ void lightLogo(Clip& logo) {
     l->activeLogoBottle();
 }
 
-void logoOff(Clip& logo) { logo.gotoAndStop("none"); }
+void logoOff(Clip& logo) { logo.gotoAndStop(names::kNone); }
 
 bool isMaxSurgeOn(const Clip& unit) {
     auto* u = dynamic_cast<const UnitToy*>(&unit);

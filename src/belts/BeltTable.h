@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "belts/BeltNames.h"
 #include "platform/SoundChain.h"
 
 namespace toy {
@@ -35,7 +36,7 @@ inline constexpr ChainRowText kSuperFinisherRows[] = {
 };
 
 // The surge unit sounds the same on both belts.
-inline constexpr UnitSoundSet kSurgeUnit{.unitName = "itemzento_surge",
+inline constexpr UnitSoundSet kSurgeUnit{.unitName = names::kUnitSurge,
                                          .transformation = "surgeTransformSound",
                                          .overflow = "surgeOverflowSound",
                                          .overflowTransformation = "surgeOverflowLoopSound",
@@ -56,9 +57,9 @@ enum class BeltHandle { Crank, Lever };
 
 struct BeltTable {
     std::string_view className;
-    // Chains the engine starts by name: "start", "insert", "press",
-    // "release", "transformation", "finisher"; tables they use, among them
-    // "superFinisher", which the super finisher operation runs.
+    // The chains the engine starts by name (names::kChainStart and the rest,
+    // in BeltNames.h) and the tables they choose from, among them the one the
+    // super finisher operation runs (names::kTableSuperFinisher).
     std::span<const NamedChainText> chains;
     std::span<const NamedTableText> tables;
     std::span<const UnitSoundSet> units;

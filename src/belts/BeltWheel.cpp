@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "belts/BeltNames.h"
 #include "platform/Canvas.h"
 #include "platform/Stage.h"
 
@@ -19,7 +20,7 @@ void BeltWheel::build() {
     setMouseChildren(false);
     if (housing_) {
         auto disc = stage().make<BeltWheel>(radius_ * 0.86, palette_, false);
-        disc->setName("rotateButton");
+        disc->setName(names::kRotateButton);
         addChild(disc);
     }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "belts/BeltNames.h"
 #include "platform/Canvas.h"
 
 namespace toy {
@@ -16,10 +17,10 @@ constexpr double kLeverAngles[] = {-45, -15, 15, 45};
 
 void CrankHandle::build() {
     setTotalFrames(4);
-    addLabel(1, "one");
-    addLabel(2, "two");
-    addLabel(3, "three");
-    addLabel(4, "four");
+    addLabel(1, names::kOne);
+    addLabel(2, names::kTwo);
+    addLabel(3, names::kThree);
+    addLabel(4, names::kFour);
     setMouseEnabled(false);
     setMouseChildren(false);
 }

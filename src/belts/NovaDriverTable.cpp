@@ -8,18 +8,18 @@ namespace toy {
 namespace {
 
 constexpr NamedChainText kChains[] = {
-    {"start", "novadriverStartSound"},
+    {names::kChainStart, "novadriverStartSound"},
     // On this belt a bottle says its second-belt name.
-    {"insert",
+    {names::kChainInsert,
      "slot.driverInsertSound? + novadriverInsertSound*"
      " > !lightSideLogo + !indriver + !keepSideLogos + !takeMatch + !loadPairLogo + slot.novaNameSound"
      " > !lightPairLogo + !ready + [standby]"},
     // The side sounds start with the lever sounds, at the press.
-    {"press", "[crankSuper] + [lever]"},
-    {"release", "novadriverLeverEndSound > !playTransformSound"},
-    {"transformation",
+    {names::kChainPress, "[crankSuper] + [lever]"},
+    {names::kChainRelease, "novadriverLeverEndSound > !playTransformSound"},
+    {names::kChainTransformation,
      "novadriverAreUReadySound > novadriverConfirmSound + zentoriverConfirmWaitSound* > [transform]"},
-    {"finisher", "novadriverReadyGoSound > novadriverConfirmSound + zentoriverConfirmWaitSound* > [finish]"},
+    {names::kChainFinisher, "novadriverReadyGoSound > novadriverConfirmSound + zentoriverConfirmWaitSound* > [finish]"},
 };
 
 // When the name sound completes: both ready, unit, best match, "coresystem", super.
@@ -76,13 +76,13 @@ constexpr ChainRowText kFinish[] = {
 
 constexpr NamedTableText kTables[] = {
     {"standby", kStandby},     {"crankSuper", kCrankSuper}, {"lever", kLever},
-    {"transform", kTransform}, {"finish", kFinish},         {"superFinisher", kSuperFinisherRows},
+    {"transform", kTransform}, {"finish", kFinish},         {names::kTableSuperFinisher, kSuperFinisherRows},
 };
 
 // The nova trigger attacks with its black-hole finish on this belt.
 constexpr UnitSoundSet kUnits[] = {
     kSurgeUnit,
-    {.unitName = "itemzento_novatrigger",
+    {.unitName = names::kUnitNovaTrigger,
      .transformation = "novatriggerTransformSound",
      .overflow = "novatriggerFeverflowSound",
      .overflowTransformation = "novatriggerPhantomTransformSound",
@@ -96,16 +96,16 @@ constexpr UnitSoundSet kUnits[] = {
 };
 
 constexpr BeltTable kTable{
-    .className = "areaNovaDriver",
+    .className = names::kAreaNovaDriver,
     .chains = kChains,
     .tables = kTables,
     .units = kUnits,
-    .holders = {.left = "corvial_left_nova",
-                .right = "corvial_right_nova",
-                .over = "corvial_over",
-                .unit = "itemzento_base",
-                .sideLogo = "areaLogoBottle",
-                .centreLogo = "areaLogoBottleCenter"},
+    .holders = {.left = names::kCorvialLeftNova,
+                .right = names::kCorvialRightNova,
+                .over = names::kCorvialOver,
+                .unit = names::kItemzentoBase,
+                .sideLogo = names::kAreaLogoBottle,
+                .centreLogo = names::kAreaLogoBottleCenter},
     .handle = BeltHandle::Lever,
 };
 

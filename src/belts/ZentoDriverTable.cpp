@@ -7,18 +7,18 @@ namespace toy {
 namespace {
 
 constexpr NamedChainText kChains[] = {
-    {"start", "zentoriverStartSound"},
+    {names::kChainStart, "zentoriverStartSound"},
     // The pushed record's extra insertion sound starts with the belt's own;
     // the chain goes on when the belt's insertion sound completes.
-    {"insert",
+    {names::kChainInsert,
      "slot.driverInsertSound? + zentoriverInsertSound*"
      " > !lightSideLogo + !indriver + !keepSideLogos + !takeMatch + !loadPairLogo + slot.onlyNameSound"
      " > !lightPairLogo + !ready + [standby]"},
-    {"press", "zentoriverVortexCrankStartSound > [crankSuper] + [crankLoop]"},
-    {"release", "zentoriverVortexCrankEndSound > !playTransformSound"},
-    {"transformation",
+    {names::kChainPress, "zentoriverVortexCrankStartSound > [crankSuper] + [crankLoop]"},
+    {names::kChainRelease, "zentoriverVortexCrankEndSound > !playTransformSound"},
+    {names::kChainTransformation,
      "zentoriverAreUReadySound > zentoriverConfirmSound + zentoriverConfirmWaitSound* > [transform]"},
-    {"finisher", "zentoriverReadyGoSound > zentoriverConfirmSound + zentoriverConfirmWaitSound* > [finish]"},
+    {names::kChainFinisher, "zentoriverReadyGoSound > zentoriverConfirmSound + zentoriverConfirmWaitSound* > [finish]"},
 };
 
 // When the name sound completes: both ready, unit, best match, super.
@@ -67,12 +67,12 @@ constexpr ChainRowText kFinish[] = {
 
 constexpr NamedTableText kTables[] = {
     {"standby", kStandby},     {"crankSuper", kCrankSuper}, {"crankLoop", kCrankLoop},
-    {"transform", kTransform}, {"finish", kFinish},         {"superFinisher", kSuperFinisherRows},
+    {"transform", kTransform}, {"finish", kFinish},         {names::kTableSuperFinisher, kSuperFinisherRows},
 };
 
 constexpr UnitSoundSet kUnits[] = {
     kSurgeUnit,
-    {.unitName = "itemzento_novatrigger",
+    {.unitName = names::kUnitNovaTrigger,
      .transformation = "novatriggerTransformSound",
      .overflow = "novatriggerFeverflowSound",
      .overflowTransformation = "novatriggerPhantomTransformSound",
@@ -86,16 +86,16 @@ constexpr UnitSoundSet kUnits[] = {
 };
 
 constexpr BeltTable kTable{
-    .className = "areaZentoDriver",
+    .className = names::kAreaZentoDriver,
     .chains = kChains,
     .tables = kTables,
     .units = kUnits,
-    .holders = {.left = "corvial_left",
-                .right = "corvial_right",
-                .over = "corvial_over",
-                .unit = "itemzento_base",
-                .sideLogo = "areaLogoBottle",
-                .centreLogo = "areaLogoBottleCenter"},
+    .holders = {.left = names::kCorvialLeft,
+                .right = names::kCorvialRight,
+                .over = names::kCorvialOver,
+                .unit = names::kItemzentoBase,
+                .sideLogo = names::kAreaLogoBottle,
+                .centreLogo = names::kAreaLogoBottleCenter},
     .handle = BeltHandle::Crank,
 };
 

@@ -24,10 +24,10 @@ struct InsideStep {
     Flag downFlag;
 };
 constexpr InsideStep kInsideWalk[] = {
-    {"number1", "number2", Flag::Keep, "number2", Flag::Keep},
-    {"number2", "number3", Flag::Keep, "number1", Flag::Clear},
-    {"number3", "number4", Flag::Set, "number2", Flag::Keep},
-    {"number4", "number3", Flag::Keep, "number3", Flag::Keep},
+    {names::kNumber1, names::kNumber2, Flag::Keep, names::kNumber2, Flag::Keep},
+    {names::kNumber2, names::kNumber3, Flag::Keep, names::kNumber1, Flag::Clear},
+    {names::kNumber3, names::kNumber4, Flag::Set, names::kNumber2, Flag::Keep},
+    {names::kNumber4, names::kNumber3, Flag::Keep, names::kNumber3, Flag::Keep},
 };
 
 // The visible shake: the body jitters around its centre, one entry a tick.
@@ -46,7 +46,7 @@ const Color kShade{0, 0, 0, 70};
 PartSpec bodySpec(const BottleLook& look) {
     PartSpec s;
     s.frames = 2;
-    s.labels = {{1, "none"}, {2, "active"}};
+    s.labels = {{1, names::kNone}, {2, names::kActive}};
     s.endsAt = {{2, 2}};  // the shake is held here; the jitter shows it
     s.hitRect = kBodyHit;
     s.draw = [&look](Canvas& c, const Clip&) {
@@ -74,7 +74,7 @@ PartSpec windowSpec(const BottleLook& look) {
 PartSpec insideSpec(const BottleLook& look) {
     PartSpec s;
     s.frames = 4;
-    s.labels = {{1, "number1"}, {2, "number2"}, {3, "number3"}, {4, "number4"}};
+    s.labels = {{1, names::kNumber1}, {2, names::kNumber2}, {3, names::kNumber3}, {4, names::kNumber4}};
     s.draw = [&look](Canvas& c, const Clip& self) {
         int n = self.currentFrame();
         // A quarter turn per position, and one lit dot of four under the emblem.
@@ -94,7 +94,7 @@ PartSpec insideSpec(const BottleLook& look) {
 PartSpec lidSpec(const BottleLook& look) {
     PartSpec s;
     s.frames = 2;
-    s.labels = {{2, "active"}};
+    s.labels = {{2, names::kActive}};
     s.draw = [&look](Canvas& c, const Clip& self) {
         Color cap = look.accent.mixed(look.body, 0.3);
         if (self.currentFrame() == 1) {
@@ -119,10 +119,10 @@ void BottleClip::build() {
     zentoriverSnackBottleSound = root.commonSound("zentoriverSnackBottleSound");
     zentoriverActiveBottleSound = root.commonSound("zentoriverActiveBottleSound");
 
-    auto body = makePart(stage(), "baseBottle", bodySpec(look_));
-    auto window = makePart(stage(), "activeButton", windowSpec(look_));
-    auto inside = makePart(stage(), "bottleInside", insideSpec(look_));
-    auto lid = makePart(stage(), "lidButton", lidSpec(look_));
+    auto body = makePart(stage(), names::kBaseBottle, bodySpec(look_));
+    auto window = makePart(stage(), names::kActiveButton, windowSpec(look_));
+    auto inside = makePart(stage(), names::kBottleInside, insideSpec(look_));
+    auto lid = makePart(stage(), names::kLidButton, lidSpec(look_));
     window->addChild(inside);
     body->addChild(window);
     body->addChild(lid);
@@ -138,22 +138,22 @@ void BottleClip::build() {
 void BottleClip::onButtonDown() {
     if (!isShake) {
         soundLoop = loop(zentoriverSnackBottleSound);
-        baseBottle_->gotoAndPlay("active");
+        baseBottle_->gotoAndPlay(names::kActive);
         isShake = true;
         startShake();
     } else if (!isOpen) {
         stopShake();
         play(zentoriverActiveBottleSound);
-        lidButton_->gotoAndStop("active");
+        lidButton_->gotoAndStop(names::kActive);
         isOpen = true;
     }
 }
 
 void BottleClip::onButtonUp() {
-    baseBottle_->gotoAndStop("none");
+    baseBottle_->gotoAndStop(names::kNone);
     stopShake();
     if (isOpen) {
-        lidButton_->gotoAndStop("active");
+        lidButton_->gotoAndStop(names::kActive);
         isReadyPush = true;
     }
 }

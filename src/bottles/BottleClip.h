@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "bottles/BottleNames.h"
 #include "bottles/BottlePalette.h"
 #include "bottles/BottleToy.h"
 #include "platform/Clip.h"
@@ -32,7 +33,7 @@ public:
     bool isShake = false;
     bool isReadyPush = false;
     Channel soundLoop;  // the shake loop while it plays; invalid when none
-    std::string isRotateName = "number1";
+    std::string isRotateName = names::kNumber1;
 
     SoundPtr zentoriverSnackBottleSound;
     SoundPtr zentoriverActiveBottleSound;

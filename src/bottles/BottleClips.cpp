@@ -4,6 +4,7 @@
 #include <string>
 
 #include "bottles/BottleClip.h"
+#include "bottles/BottleNames.h"
 #include "bottles/BottlePalette.h"
 #include "bottles/EmptyItem.h"
 #include "bottles/LogoClip.h"
@@ -26,16 +27,16 @@ struct SlotClass {
 };
 // The two belts' slots are one design; each pushes into the belt it is in.
 constexpr SlotClass kSlotClasses[] = {
-    {"corvial_left", SlotSide::Left},
-    {"corvial_right", SlotSide::Right},
-    {"corvial_left_nova", SlotSide::Left},
-    {"corvial_right_nova", SlotSide::Right},
+    {names::kCorvialLeft, SlotSide::Left},
+    {names::kCorvialRight, SlotSide::Right},
+    {names::kCorvialLeftNova, SlotSide::Left},
+    {names::kCorvialRightNova, SlotSide::Right},
 };
 
 }  // namespace
 
 void registerBottleClips(Stage& stage) {
-    for (const char* empty : {"none", "itemzento_none"})
+    for (const char* empty : {names::kNone, names::kUnitNone})
         stage.registerClass(empty, [] { return std::make_shared<EmptyItem>(); });
 
     for (const auto& look : bottleLooks())
@@ -43,10 +44,10 @@ void registerBottleClips(Stage& stage) {
     for (auto id : logoIds()) {
         const BottleLook* look = findBottleLook(id);
         if (!look) continue;
-        stage.registerClass("logo_" + std::string(id), [look] { return std::make_shared<LogoClip>(*look); });
+        stage.registerClass(names::kLogoPrefix + std::string(id), [look] { return std::make_shared<LogoClip>(*look); });
     }
     for (auto key : pairLogoKeys()) {
-        stage.registerClass("logobm_" + std::string(key),
+        stage.registerClass(names::kPairLogoPrefix + std::string(key),
                             [key] { return std::make_shared<LogoClip>(pairLogoLook(key)); });
     }
 
@@ -54,11 +55,11 @@ void registerBottleClips(Stage& stage) {
         SlotSide side = slot.side;
         stage.registerClass(slot.className, [side] { return std::make_shared<SlotHolder>(side); });
     }
-    stage.registerClass("corvial_over", [] { return std::make_shared<OverSlotHolder>(); });
-    stage.registerClass("corvial_special", [] { return std::make_shared<SummonHolder>(); });
-    stage.registerClass("itemzento_base", [] { return std::make_shared<UnitHolder>(); });
-    stage.registerClass("areaLogoBottle", [] { return std::make_shared<LogoHolder>(LogoHolder::Kind::Side); });
-    stage.registerClass("areaLogoBottleCenter",
+    stage.registerClass(names::kCorvialOver, [] { return std::make_shared<OverSlotHolder>(); });
+    stage.registerClass(names::kCorvialSpecial, [] { return std::make_shared<SummonHolder>(); });
+    stage.registerClass(names::kItemzentoBase, [] { return std::make_shared<UnitHolder>(); });
+    stage.registerClass(names::kAreaLogoBottle, [] { return std::make_shared<LogoHolder>(LogoHolder::Kind::Side); });
+    stage.registerClass(names::kAreaLogoBottleCenter,
                         [] { return std::make_shared<LogoHolder>(LogoHolder::Kind::Centre); });
 
     registerSuperBottles(stage);

@@ -22,8 +22,8 @@ struct Side {
     SoundPtr FullfullBase::*nameSound;
 };
 const Side kSides[] = {
-    {"rabitrabit", "rabit", "activeRabit", &FullfullBase::rabbitNameSound},
-    {"tanktank", "tank", "activeTank", &FullfullBase::tankNameSound},
+    {names::kModeRabbit, names::kLedRabit, names::kLedActiveRabit, &FullfullBase::rabbitNameSound},
+    {names::kModeTank, names::kLedTank, names::kLedActiveTank, &FullfullBase::tankNameSound},
 };
 const Side& sideOf(const std::string& mode) { return mode == kSides[0].mode ? kSides[0] : kSides[1]; }
 
@@ -59,7 +59,7 @@ void drawLight(Canvas& c, Color lit, bool on, bool steady) {
 PartSpec halfSpec(const SuperLook& look, bool left) {
     PartSpec s;
     s.frames = 8;
-    s.labels = {{2, "active"}};
+    s.labels = {{2, names::kActive}};
     s.endsAt = {{8, 8}};
     s.hitRect = kHalf;
     s.draw = [&look, left](Canvas& c, const Clip&) {
@@ -90,7 +90,7 @@ PartSpec bottleSpec(const SuperLook& look, bool left) {
 PartSpec buttonSpec(const SuperLook& look) {
     PartSpec s;
     s.frames = 2;
-    s.labels = {{2, "active"}};
+    s.labels = {{2, names::kActive}};
     s.hitRect = around({0, 0}, kButtonRadius);
     s.hitIsEllipse = true;
     s.draw = [&look](Canvas& c, const Clip& self) {
@@ -107,7 +107,7 @@ PartSpec buttonSpec(const SuperLook& look) {
 PartSpec leftLightSpec() {
     PartSpec s;
     s.frames = 3;
-    s.labels = {{2, "rabit"}, {3, "tank"}};
+    s.labels = {{2, names::kLedRabit}, {3, names::kLedTank}};
     s.hitRect = around(kLight, kLightRadius);
     s.hitIsEllipse = true;
     s.draw = [](Canvas& c, const Clip& self) {
@@ -121,7 +121,10 @@ PartSpec leftLightSpec() {
 PartSpec rightLightSpec() {
     PartSpec s;
     s.frames = kActiveTank;
-    s.labels = {{kRabbitBlink, "rabit"}, {kTankBlink, "tank"}, {kActiveRabbit, "activeRabit"}, {kActiveTank, "activeTank"}};
+    s.labels = {{kRabbitBlink, names::kLedRabit},
+                {kTankBlink, names::kLedTank},
+                {kActiveRabbit, names::kLedActiveRabit},
+                {kActiveTank, names::kLedActiveTank}};
     s.endsAt = {{kRabbitLit, kRabbitLit}, {kTankLit, kTankLit}};
     s.hitRect = around(kLight, kLightRadius);
     s.hitIsEllipse = true;
@@ -173,19 +176,19 @@ void FullfullBase::build() {
 
     // The plate behind the halves takes the taps that miss every part.
     setHitRect(kPlate);
-    addChild(makePart(stage(), "baseSnake", gripSpec(look_)));
+    addChild(makePart(stage(), names::kBaseSnake, gripSpec(look_)));
     for (bool left : {true, false}) {
-        auto half = makePart(stage(), left ? "baseLeft" : "baseRight", halfSpec(look_, left));
+        auto half = makePart(stage(), left ? names::kBaseLeft : names::kBaseRight, halfSpec(look_, left));
         half->setPos(left ? -kHalfX : kHalfX, 0);
         addPoses(*half, adapterPoses(left ? -1 : 1));
-        auto bottle = makePart(stage(), "bottle", bottleSpec(look_, left));
+        auto bottle = makePart(stage(), names::kBottle, bottleSpec(look_, left));
         if (left) {
-            auto button = makePart(stage(), "activeButton", buttonSpec(look_));
+            auto button = makePart(stage(), names::kActiveButton, buttonSpec(look_));
             button->setPos(kButton.x, kButton.y);
             button->on(PointerType::Click, [this](const PointerEvent&) { onActiveButton(); });
             bottle->addChild(button);
         }
-        bottle->addChild(makePart(stage(), "bottleLed", left ? leftLightSpec() : rightLightSpec()));
+        bottle->addChild(makePart(stage(), names::kBottleLed, left ? leftLightSpec() : rightLightSpec()));
         half->addChild(bottle);
         addChild(half);
     }
@@ -194,11 +197,11 @@ void FullfullBase::build() {
 void FullfullBase::onActiveButton() {
     if (!isActiveButton) {
         isActiveButton = true;
-        leftBottle().at("activeButton").gotoAndStop("active");
+        leftBottle().at(names::kActiveButton).gotoAndStop(names::kActive);
         stage().sounds().stopAll();
         const Side& side = sideOf(modebottle);
-        leftBottle().at("bottleLed").gotoAndStop(side.leftLight);
-        rightBottle().at("bottleLed").gotoAndStop(side.rightLight);
+        leftBottle().at(names::kBottleLed).gotoAndStop(side.leftLight);
+        rightBottle().at(names::kBottleLed).gotoAndStop(side.rightLight);
         SoundSteps()
             .playIfAny(zentoriverActiveBottleSound)
             .playIfAny(this->*side.nameSound)

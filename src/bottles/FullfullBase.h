@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "bottles/BottleNames.h"
 #include "bottles/SuperBottleToy.h"
 #include "bottles/SuperLook.h"
 #include "platform/Clip.h"
@@ -23,8 +24,8 @@ public:
     // `modebottle`, the next makes the base ready.
     void onActiveButton();
 
-    Clip& leftBottle() const { return at("baseLeft").at("bottle"); }
-    Clip& rightBottle() const { return at("baseRight").at("bottle"); }
+    Clip& leftBottle() const { return at(names::kBaseLeft).at(names::kBottle); }
+    Clip& rightBottle() const { return at(names::kBaseRight).at(names::kBottle); }
 
     bool isActiveButton = false;
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/Root.h"
+#include "bottles/BottleNames.h"
 #include "bottles/FullfullBase.h"
 #include "platform/SoundChain.h"
 #include "platform/Stage.h"
@@ -20,8 +21,8 @@ struct ShakePhase {
     std::size_t next;
 };
 const ShakePhase kPhases[] = {
-    {"rabitrabit", "rabit", &FullfullBottle::fullfullRabbitShakeSound, 1},
-    {"tanktank", "tank", &FullfullBottle::fullfullTankShakeSound, 0},
+    {names::kModeRabbit, names::kLedRabit, &FullfullBottle::fullfullRabbitShakeSound, 1},
+    {names::kModeTank, names::kLedTank, &FullfullBottle::fullfullTankShakeSound, 0},
 };
 constexpr int kShakesPerPhase = 3;
 
@@ -34,7 +35,7 @@ void FullfullBottle::build() {
     fullfullTankShakeSound = root.commonSound("fullfullTankShakeSound");
     fullfullAdapterModeSound = root.commonSound("fullfullAdapterModeSound");
     fullfullLoopSound = root.commonSound("fullfullLoopSound");
-    Clip& area = base<FullfullBase>().at("baseSnake");
+    Clip& area = base<FullfullBase>().at(names::kBaseSnake);
     area.on(PointerType::Press, [this](const PointerEvent&) { onButtonDown(); });
     area.on(PointerType::Release, [this](const PointerEvent&) { onButtonUp(); });
 }
@@ -47,8 +48,8 @@ void FullfullBottle::onButtonDown() {
         shakeBody();
     } else if (!isOpen) {
         // Adapter mode.
-        b.at("baseLeft").gotoAndPlay("active");
-        b.at("baseRight").gotoAndPlay("active");
+        b.at(names::kBaseLeft).gotoAndPlay(names::kActive);
+        b.at(names::kBaseRight).gotoAndPlay(names::kActive);
         b.isReady = true;
         isOpen = true;
         stage().sounds().stopAll();
@@ -73,7 +74,7 @@ void FullfullBottle::shake(std::size_t phase, int count) {
         stage().sounds().stopAll();
         b.modebottle = std::string(p.mode);
     }
-    b.rightBottle().at("bottleLed").gotoAndPlay(p.light);
+    b.rightBottle().at(names::kBottleLed).gotoAndPlay(p.light);
     // A missing shake sound never completes, so the chain simply ends there.
     after(play(this->*p.sound), [this, phase, count] {
         if (removed_) return;

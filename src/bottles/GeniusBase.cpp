@@ -5,6 +5,7 @@
 
 #include "app/Root.h"
 #include "bottles/BottleArt.h"
+#include "bottles/BottleNames.h"
 #include "bottles/PartClip.h"
 #include "platform/Canvas.h"
 #include "platform/SoundChain.h"
@@ -34,7 +35,7 @@ Rect around(double r) { return {-r, -r, r * 2, r * 2}; }
 PartSpec bodySpec(const SuperLook& look) {
     PartSpec s;
     s.frames = 2;
-    s.labels = {{2, "active"}};
+    s.labels = {{2, names::kActive}};
     s.hitRect = kBody;
     s.draw = [&look](Canvas& c, const Clip& self) {
         const bool inside = self.currentFrame() == 2;
@@ -72,7 +73,7 @@ PartSpec bodySpec(const SuperLook& look) {
 PartSpec activationSpec(const SuperLook& look) {
     PartSpec s;
     s.frames = kActivationEnd;
-    s.labels = {{2, "active"}};
+    s.labels = {{2, names::kActive}};
     s.endsAt = {{kActivationEnd, kActivationEnd}};
     s.draw = [&look](Canvas& c, const Clip& self) {
         const int f = self.currentFrame();
@@ -103,7 +104,7 @@ PartSpec activationOverSpec() {
 PartSpec readySpec(const SuperLook& look) {
     PartSpec s;
     s.frames = 2;
-    s.labels = {{2, "active"}};
+    s.labels = {{2, names::kActive}};
     s.hitRect = around(kReadyRadius);
     s.hitIsEllipse = true;
     s.draw = [&look](Canvas& c, const Clip& self) {
@@ -127,14 +128,14 @@ void GeniusBase::build() {
     zentoriverActiveBottleSound = root.commonSound("zentoriverActiveBottleSound");
 
     // Bottom to top: the body, the activation part, its tap target, the ready button.
-    addChild(makePart(stage(), "superBottle", bodySpec(look_)));
-    auto activation = makePart(stage(), "activeButton1", activationSpec(look_));
+    addChild(makePart(stage(), names::kSuperBottle, bodySpec(look_)));
+    auto activation = makePart(stage(), names::kActiveButton1, activationSpec(look_));
     activation->setPos(kActivation.x, kActivation.y);
     addChild(activation);
-    auto over = makePart(stage(), "activeButton1Over", activationOverSpec());
+    auto over = makePart(stage(), names::kActiveButton1Over, activationOverSpec());
     over->setPos(kActivation.x, kActivation.y);
     addChild(over);
-    auto ready = makePart(stage(), "activeButton", readySpec(look_));
+    auto ready = makePart(stage(), names::kActiveButton, readySpec(look_));
     ready->setPos(kReady.x, kReady.y);
     addChild(ready);
 
@@ -144,7 +145,7 @@ void GeniusBase::build() {
 
 void GeniusBase::playReadyBottle() {
     isActiveButton = true;
-    at("activeButton1").gotoAndPlay("active");
+    at(names::kActiveButton1).gotoAndPlay(names::kActive);
     stage().sounds().stopAll();
     SoundSteps steps;
     for (const SoundPtr& s : activationSounds) steps.playIfAny(s);
@@ -154,7 +155,7 @@ void GeniusBase::playReadyBottle() {
 void GeniusBase::readinessStep() {
     isReady = true;
     play(zentoriverActiveBottleSound);
-    at("activeButton").gotoAndStop("active");
+    at(names::kActiveButton).gotoAndStop(names::kActive);
 }
 
 void GeniusBase::onActiveButton1Over() {

@@ -1,6 +1,7 @@
 #include "bottles/GeniusBottle.h"
 
 #include "app/Root.h"
+#include "bottles/BottleNames.h"
 #include "bottles/GeniusBase.h"
 #include "platform/Stage.h"
 
@@ -11,7 +12,7 @@ void GeniusBottle::build() {
     auto& root = Root::of(*this);
     zentoriverSnackBottleSound = root.commonSound("zentoriverSnackBottleSound");
     zentoriverActiveBottleSound = root.commonSound("zentoriverActiveBottleSound");
-    Clip& body = base<GeniusBase>().at("superBottle");
+    Clip& body = base<GeniusBase>().at(names::kSuperBottle);
     body.on(PointerType::Press, [this](const PointerEvent&) { onButtonDown(); });
     body.on(PointerType::Release, [this](const PointerEvent&) { onButtonUp(); });
 }
@@ -28,7 +29,7 @@ void GeniusBottle::onButtonDown() {
         stopLoop();
         play(zentoriverActiveBottleSound);
         b.isReady = true;
-        b.at("activeButton").gotoAndStop("active");
+        b.at(names::kActiveButton).gotoAndStop(names::kActive);
     } else {
         isOpen = true;
     }
@@ -40,16 +41,16 @@ void GeniusBottle::onButtonUp() {
     if (isOpen) {
         GeniusBase& b = base<GeniusBase>();
         b.isReady = true;
-        b.at("activeButton").gotoAndStop("active");
+        b.at(names::kActiveButton).gotoAndStop(names::kActive);
         isReadyPush = true;
     }
 }
 
 void GeniusBottle::displayInsideBottle() {
     GeniusBase& b = base<GeniusBase>();
-    b.at("superBottle").gotoAndStop("active");
-    b.at("activeButton").setVisible(false);
-    b.at("activeButton1").setVisible(false);
+    b.at(names::kSuperBottle).gotoAndStop(names::kActive);
+    b.at(names::kActiveButton).setVisible(false);
+    b.at(names::kActiveButton1).setVisible(false);
 }
 
 void GeniusBottle::stopLoop() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bottles/BottleArt.h"
+#include "bottles/BottleNames.h"
 #include "platform/Canvas.h"
 
 namespace toy {
@@ -23,18 +24,18 @@ Color lit(Color c, double glow) { return kGrey.mixed(c, 0.25 + 0.75 * glow); }
 
 void LogoClip::build() {
     addFrameScript(1, [this] { stop(); });
-    if (bottle_) addLabel(1, "none");
-    addLabel(kActive, "active");
+    if (bottle_) addLabel(1, names::kNone);
+    addLabel(kActive, names::kActive);
     addFrameScript(kLit, [this] { stop(); });
     if (bottle_) {
-        addLabel(kUnactive, "unactive");
+        addLabel(kUnactive, names::kUnactive);
         addFrameScript(kDim, [this] { stop(); });
     }
 }
 
-void LogoClip::activeLogoBottle() { gotoAndPlay("active"); }
+void LogoClip::activeLogoBottle() { gotoAndPlay(names::kActive); }
 
-void LogoClip::unactiveLogoBottle() { gotoAndPlay("unactive"); }
+void LogoClip::unactiveLogoBottle() { gotoAndPlay(names::kUnactive); }
 
 double LogoClip::glow() const {
     int f = currentFrame();

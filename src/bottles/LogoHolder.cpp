@@ -16,12 +16,12 @@ void LogoHolder::build() {
 }
 
 void LogoHolder::itemReload(const std::string& id) {
-    const std::string className = (kind_ == Kind::Side ? "logo_" : "logobm_") + id;
+    const std::string className = (kind_ == Kind::Side ? names::kLogoPrefix : names::kPairLogoPrefix) + id;
     if (kind_ == Kind::Side && !stage().hasClass(className)) {
         // An id without a logo (an emptied slot, a super bottle) still fails at
         // the lookup, but the window no longer keeps the last bottle's logo,
         // which the belt would otherwise light for the wrong bottle.
-        replaceItem("none");
+        replaceItem(names::kNone);
     }
     replaceItem(className);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "bottles/BottleNames.h"
 #include "bottles/HolderApi.h"
 #include "bottles/ItemHolder.h"
 
@@ -12,7 +13,7 @@ namespace toy {
 class LogoHolder : public ItemHolder, public LogoHolderApi {
 public:
     enum class Kind { Side, Centre };
-    explicit LogoHolder(Kind kind) : ItemHolder("logoBottle", "none"), kind_(kind) {}
+    explicit LogoHolder(Kind kind) : ItemHolder(names::kLogoBottle, names::kNone), kind_(kind) {}
 
     void itemReload(const std::string& id) override;
     Clip* getLogoBottleInfo() const override { return item(); }

@@ -5,6 +5,7 @@
 #include "app/MenuApi.h"
 #include "app/Root.h"
 #include "bottles/BottleArt.h"
+#include "bottles/BottleNames.h"
 #include "bottles/BottleToy.h"
 #include "bottles/HolderApi.h"
 #include "bottles/PartClip.h"
@@ -16,8 +17,6 @@
 namespace toy {
 
 namespace {
-
-constexpr const char* kSummonMode = "dragonmagmasummon";
 
 const Color kWhite{255, 255, 255, 255};
 const Color kBlack{0, 0, 0, 255};
@@ -39,7 +38,7 @@ Rect mirrored(Rect r) { return {-r.x - r.w, r.y, r.w, r.h}; }
 PartSpec doorSpec(const SuperLook& look, bool left) {
     PartSpec s;
     s.frames = 9;
-    s.labels = {{2, "active"}};
+    s.labels = {{2, names::kActive}};
     s.endsAt = {{9, 9}};
     const Rect r = left ? kDoorLeft : mirrored(kDoorLeft);
     s.hitRect = r;
@@ -70,7 +69,7 @@ std::vector<std::pair<int, Pose>> doorPoses() {
 PartSpec leverSpec(const SuperLook& look) {
     PartSpec s;
     s.frames = 2;
-    s.labels = {{2, "active"}};
+    s.labels = {{2, names::kActive}};
     s.hitRect = kLeverSlot;
     s.draw = [&look](Canvas& c, const Clip& self) {
         const bool pulled = self.currentFrame() == 2;
@@ -93,19 +92,19 @@ void MagmaBase::build() {
     magmaBottleBurnSound = root.commonSound("magmaBottleBurnSound");
     setHitRect(kBody);
 
-    ClipPtr summon = stage().create("corvial_special");
-    summon->setName("bottleSummon");
+    ClipPtr summon = stage().create(names::kCorvialSpecial);
+    summon->setName(names::kBottleSummon);
     summon->setPos(kSummonAt.x, kSummonAt.y);
     summon->setScale(kSummonScale);
     addChild(summon);
     for (bool left : {true, false}) {
-        auto door = makePart(stage(), left ? "doorLeft" : "doorRight", doorSpec(look_, left));
+        auto door = makePart(stage(), left ? names::kDoorLeft : names::kDoorRight, doorSpec(look_, left));
         door->setPos(left ? -kHingeX : kHingeX, kHingeY);
         addPoses(*door, doorPoses());
         door->on(PointerType::Click, [this](const PointerEvent&) { playBottle(); });
         addChild(door);
     }
-    auto lever = makePart(stage(), "leverButton", leverSpec(look_));
+    auto lever = makePart(stage(), names::kLeverButton, leverSpec(look_));
     lever->setPos(kLever.x, kLever.y);
     addChild(lever);
 }
@@ -117,26 +116,26 @@ void MagmaBase::playBottle() {
     // The bottle is the clip that holds baseBottle, which holds this base.
     Clip* bottle = parent() ? parent()->parent() : nullptr;
     if (auto* toy = dynamic_cast<BottleToy*>(bottle)) toy->isOpen = true;
-    for (const char* name : {"doorLeft", "doorRight"}) {
+    for (const char* name : {names::kDoorLeft, names::kDoorRight}) {
         Clip& door = at(name);
         door.setMouseEnabled(false);
         door.setMouseChildren(false);
         door.invalidate();
     }
-    auto list = Root::of(*this).child("areaMenuList");
+    auto list = Root::of(*this).child(names::kAreaMenuList);
     auto* menu = dynamic_cast<BottleListApi*>(list.get());
     if (!menu) {
         stage().trace("Error: no bottle list to summon a bottle from");
         return;
     }
-    menu->isOtherMenu = kSummonMode;
-    list->gotoAndStop("active");
+    menu->isOtherMenu = names::kSummonMode;
+    list->gotoAndStop(names::kActive);
 }
 
 void MagmaBase::summonBootle(const std::string& id) {
-    auto& holder = dynamic_cast<ItemHolderApi&>(at("bottleSummon"));
+    auto& holder = dynamic_cast<ItemHolderApi&>(at(names::kBottleSummon));
     holder.itemReload(id);
-    at("leverButton").gotoAndStop("active");
+    at(names::kLeverButton).gotoAndStop(names::kActive);
     SoundSteps().playIfAny(magmaBottleInsertSound).playIfAny(magmaBottleBurnSound).start(*this);
 }
 
@@ -156,7 +155,7 @@ void MagmaBase::draw(Canvas& c) {
     // The chamber: glass, with a swirl while it waits for a bottle.
     c.fillRoundRect({kChamber.x - 6, kChamber.y - 6, kChamber.w + 12, kChamber.h + 12}, 26, look_.accent);
     c.fillGradientRoundRect(kChamber, 22, Color::hex(0x1a0a10), shell.mixed(look_.accent, 0.35));
-    auto* summon = dynamic_cast<const BottleHolderApi*>(child("bottleSummon").get());
+    auto* summon = dynamic_cast<const BottleHolderApi*>(child(names::kBottleSummon).get());
     if (!summon || summon->newSymbolName.empty()) {
         for (int i = 0; i < 3; ++i)
             c.strokeCircle({0, kSummonAt.y}, 14.0 + 14 * i, 3, look_.glow.withAlpha(0.5 - 0.12 * i));

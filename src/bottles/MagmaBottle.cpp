@@ -1,5 +1,6 @@
 #include "bottles/MagmaBottle.h"
 
+#include "bottles/BottleNames.h"
 #include "bottles/MagmaBase.h"
 
 namespace toy {
@@ -11,9 +12,9 @@ void MagmaBottle::baseSummonBootle(const std::string& id) {
 
 void MagmaBottle::openMagmaDoor() {
     MagmaBase& b = base<MagmaBase>();
-    b.at("leverButton").gotoAndStop("active");
-    b.at("doorLeft").gotoAndPlay("active");
-    b.at("doorRight").gotoAndPlay("active");
+    b.at(names::kLeverButton).gotoAndStop(names::kActive);
+    b.at(names::kDoorLeft).gotoAndPlay(names::kActive);
+    b.at(names::kDoorRight).gotoAndPlay(names::kActive);
 }
 
 }  // namespace toy

@@ -18,7 +18,7 @@ bool isOpen(Clip* bottle) {
 
 void OverSlotHolder::build() {
     SlotHolder::build();
-    addLabel(12, "transformFFRB");
+    addLabel(12, names::kTransformFFRB);
     addFrameScript(1, [this] {
         obtainSounds();
         // Emptied ("none" without a reload, as the slot menus' remove leaves it):
@@ -31,7 +31,7 @@ void OverSlotHolder::build() {
     addFrameScript(15, [this] {
         stop();
         const auto& state = Root::of(*this).toyState;
-        if (state.itemLeft.name == "dragonmagma" || state.itemRight.name == "dragonmagma") {
+        if (state.itemLeft.name == names::kDragonmagma || state.itemRight.name == names::kDragonmagma) {
             if (auto* b = dynamic_cast<SuperBottleToy*>(getBottleInfo())) b->openMagmaDoor();
         }
     });
@@ -51,9 +51,9 @@ void OverSlotHolder::obtainSounds() {
 
 SuperBaseToy* OverSlotHolder::baseOf(Clip* bottle) const {
     if (!bottle) return nullptr;
-    auto body = bottle->child("baseBottle");
+    auto body = bottle->child(names::kBaseBottle);
     if (!body) return nullptr;
-    auto base = body->child("areaCorvial");
+    auto base = body->child(names::kAreaCorvial);
     return base ? dynamic_cast<SuperBaseToy*>(base.get()) : nullptr;
 }
 
@@ -68,12 +68,12 @@ void OverSlotHolder::handleClick() {
     SuperBaseToy* base = baseOf(getBottleInfo());
     if (profile.isExistSuper && !(base && base->isReady)) return;  // not ready: the tap does not count
 
-    bool superLeft = state.itemLeft.typeItem == "super" || state.itemRight.typeItem != "super";
+    bool superLeft = state.itemLeft.typeItem == names::kTypeSuper || state.itemRight.typeItem != names::kTypeSuper;
     SlotRecord& superRecord = superLeft ? state.itemLeft : state.itemRight;
     auto loaded = [&](const char* id) { return state.itemLeft.name == id || state.itemRight.name == id; };
-    if (loaded("fullfullrb")) {
+    if (loaded(names::kFullfullrb)) {
         countFullfull(superRecord, superLeft);
-    } else if (loaded("dragonmagma")) {
+    } else if (loaded(names::kDragonmagma)) {
         countMagma(superRecord, superLeft);
     } else {
         countTap(superRecord, superLeft);
@@ -87,12 +87,12 @@ void OverSlotHolder::countFullfull(SlotRecord& superRecord, bool superLeft) {
         isReadyPush = true;
     } else if (isReadyPush && open && !isReadyTransform) {
         isReadyTransform = true;
-        gotoAndPlay("transformFFRB");
+        gotoAndPlay(names::kTransformFFRB);
         auto& state = Root::of(*this).toyState;
-        SlotRecord& side = state.itemLeft.name == "fullfullrb" ? state.itemLeft : state.itemRight;
+        SlotRecord& side = state.itemLeft.name == names::kFullfullrb ? state.itemLeft : state.itemRight;
         SuperBaseToy* base = baseOf(bottle);
-        bool rabbit = !base || base->modebottle == "rabitrabit";
-        side.originName = rabbit ? "fullrabit" : "fulltank";
+        bool rabbit = !base || base->modebottle == names::kModeRabbit;
+        side.originName = rabbit ? names::kFullRabit : names::kFullTank;
         side.onlyNameSound = rabbit ? fullfullRabbitandRabbitSound : fullfullTankandTankSound;
         side.novaNameSound = side.onlyNameSound;
         removeHandleClick();
@@ -108,7 +108,7 @@ void OverSlotHolder::countMagma(SlotRecord& superRecord, bool superLeft) {
         isReadyPush = true;
     } else {
         isReadyTransform = true;
-        gotoAndPlay("transformFFRB");
+        gotoAndPlay(names::kTransformFFRB);
         auto* super = dynamic_cast<SuperBottleToy*>(bottle);
         superRecord.subname = super ? super->subBottleName : "";
         removeHandleClick();
@@ -119,7 +119,7 @@ void OverSlotHolder::countMagma(SlotRecord& superRecord, bool superLeft) {
 
 void OverSlotHolder::draw(Canvas& c) {
     // The over-slot has no window of its own: a super bottle covers both slots.
-    if (!container().visible() || newSymbolName.empty() || newSymbolName == "none") return;
+    if (!container().visible() || newSymbolName.empty() || newSymbolName == names::kNone) return;
     c.fillRoundRect({-36, -136, 72, 16}, 8, kPanel);
     drawCount(c, -128);
 }

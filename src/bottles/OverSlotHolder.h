@@ -1,4 +1,5 @@
 #pragma once
+#include "bottles/BottleNames.h"
 #include "bottles/SlotHolder.h"
 #include "platform/Sound.h"
 
@@ -29,7 +30,7 @@ public:
 
 protected:
     void build() override;
-    const char* logoWindow() const override { return "areaLogoBottleLeft"; }
+    const char* logoWindow() const override { return names::kAreaLogoBottleLeft; }
 
 private:
     SuperBaseToy* baseOf(Clip* bottle) const;

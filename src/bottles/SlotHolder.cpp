@@ -20,11 +20,11 @@ const std::vector<Point> kInsertMotion{{0, 4}, {0, 8}, {0, 12}, {0, 14}};
 
 void SlotHolder::build() {
     ItemHolder::build();
-    addLabel(1, "none");
-    addLabel(2, "ready");
-    addLabel(3, "beforeactive");
-    addLabel(4, "readytransform");
-    addLabel(8, "active");
+    addLabel(1, names::kNone);
+    addLabel(2, names::kReady);
+    addLabel(3, names::kBeforeactive);
+    addLabel(4, names::kReadytransform);
+    addLabel(8, names::kActive);
     addFrameScript(1, [this] {
         stop();
         isReadyPush = false;
@@ -37,7 +37,7 @@ void SlotHolder::build() {
 }
 
 const char* SlotHolder::logoWindow() const {
-    return side_ == SlotSide::Left ? "areaLogoBottleLeft" : "areaLogoBottleRight";
+    return side_ == SlotSide::Left ? names::kAreaLogoBottleLeft : names::kAreaLogoBottleRight;
 }
 
 void SlotHolder::itemReload(const std::string& id) {
@@ -54,7 +54,7 @@ void SlotHolder::itemReload(const std::string& id) {
     } catch (const std::exception&) {
         // A bottle without a logo leaves the window with the logo it had.
     }
-    if (id != "none") gotoAndStop("ready");
+    if (id != names::kNone) gotoAndStop(names::kReady);
     invalidate();
 }
 
@@ -77,12 +77,12 @@ void SlotHolder::handleClick() {
 void SlotHolder::countTap(SlotRecord& record, bool isLeft) {
     if (!isReadyPush) {
         isReadyPush = true;
-        gotoAndStop("beforeactive");
+        gotoAndStop(names::kBeforeactive);
     } else if (!isReadyTransform) {
         isReadyTransform = true;
-        gotoAndPlay("readytransform");
+        gotoAndPlay(names::kReadytransform);
     } else {
-        gotoAndPlay("active");
+        gotoAndPlay(names::kActive);
         // Disarmed before the push, so a failing belt cannot have it counted twice.
         removeHandleClick();
         pushIntoBelt(record, isLeft);
@@ -111,7 +111,7 @@ void SlotHolder::draw(Canvas& c) {
     if (f >= 8) c.fillRoundRect({-76, -142, 152, 274}, 26, kGlow.withAlpha(0.6));
     c.fillRoundRect({-70, -136, 140, 262}, 22, kFrame);
     c.fillRoundRect({-64, -120, 128, 240}, 18, kWell);
-    bool loaded = !newSymbolName.empty() && newSymbolName != "none";
+    bool loaded = !newSymbolName.empty() && newSymbolName != names::kNone;
     if ((loaded && handleClickArmed()) || f >= 8) drawCount(c, -128);
 }
 

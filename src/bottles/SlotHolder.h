@@ -2,6 +2,7 @@
 #include <string>
 
 #include "app/ToyState.h"
+#include "bottles/BottleNames.h"
 #include "bottles/HolderApi.h"
 #include "bottles/ItemHolder.h"
 #include "platform/Sound.h"
@@ -21,7 +22,7 @@ class BeltPort;
 // label of its own; scenarios check it with `expect frame`.
 class SlotHolder : public ItemHolder, public BottleHolderApi {
 public:
-    explicit SlotHolder(SlotSide side) : ItemHolder("corvial", "none"), side_(side) {}
+    explicit SlotHolder(SlotSide side) : ItemHolder(names::kCorvial, names::kNone), side_(side) {}
 
     void itemReload(const std::string& id) override;
     Clip* getBottleInfo() const override { return item(); }

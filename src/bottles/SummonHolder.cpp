@@ -9,7 +9,7 @@ const std::vector<Point> kSummonMotion{{0, -30}, {0, -18}, {0, -8}, {0, 0}};
 
 void SummonHolder::build() {
     ItemHolder::build();
-    addLabel(2, "active");
+    addLabel(2, names::kActive);
     addFrameScript(1, [this] {
         stop();
         isReadyPush = false;
@@ -27,7 +27,7 @@ void SummonHolder::itemReload(const std::string& id) {
     Clip& box = container();
     box.setMouseEnabled(false);
     box.setMouseChildren(false);
-    gotoAndPlay("active");
+    gotoAndPlay(names::kActive);
 }
 
 }  // namespace toy

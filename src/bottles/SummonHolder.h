@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "bottles/BottleNames.h"
 #include "bottles/HolderApi.h"
 #include "bottles/ItemHolder.h"
 
@@ -11,7 +12,7 @@ namespace toy {
 // never counts taps. Frames: 1, then "active" 2 running to the stop on 5.
 class SummonHolder : public ItemHolder, public BottleHolderApi {
 public:
-    SummonHolder() : ItemHolder("corvial", "none") {}
+    SummonHolder() : ItemHolder(names::kCorvial, names::kNone) {}
 
     void itemReload(const std::string& id) override;
     Clip* getBottleInfo() const override { return item(); }

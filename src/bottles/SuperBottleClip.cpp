@@ -19,7 +19,7 @@ constexpr std::array<Jitter, 6> kShakeJitter{{{-3, -3}, {2, 2.5}, {-1.5, -2}, {3
 PartSpec bodySpec() {
     PartSpec s;
     s.frames = 2;
-    s.labels = {{1, "none"}, {2, "active"}};
+    s.labels = {{1, names::kNone}, {2, names::kActive}};
     s.endsAt = {{2, 2}};  // the shake is held here; the jitter shows it
     return s;
 }
@@ -27,21 +27,21 @@ PartSpec bodySpec() {
 }  // namespace
 
 void SuperBottleClip::build() {
-    auto body = makePart(stage(), "baseBottle", bodySpec());
+    auto body = makePart(stage(), names::kBaseBottle, bodySpec());
     ClipPtr base = stage().create(std::string(look_.baseClass));
-    base->setName("areaCorvial");
+    base->setName(names::kAreaCorvial);
     body->addChild(base);
     addChild(body);
 }
 
 void SuperBottleClip::shakeBody() {
-    baseBottle().gotoAndPlay("active");
+    baseBottle().gotoAndPlay(names::kActive);
     shakeTicks_ = 0;
     subscribeTick("shake", [this] { shakeTick(); });
 }
 
 void SuperBottleClip::restBody() {
-    baseBottle().gotoAndStop("none");
+    baseBottle().gotoAndStop(names::kNone);
     unsubscribeTick("shake");
     baseBottle().setX(0);
     baseBottle().setRotation(0);

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "bottles/BottleNames.h"
 #include "bottles/SuperBottleToy.h"
 #include "bottles/SuperLook.h"
 #include "platform/Clip.h"
@@ -25,14 +26,14 @@ public:
     void playBottleInside() override {}
     void rest() override { restBody(); }
 
-    std::string isRotateName = "number1";
+    std::string isRotateName = names::kNumber1;
 
     const SuperLook& look() const { return look_; }
-    Clip& baseBottle() const { return at("baseBottle"); }
+    Clip& baseBottle() const { return at(names::kBaseBottle); }
     // The base clip; throws ClipError when it is not of the expected class.
     template <class Base>
     Base& base() const {
-        return baseBottle().as<Base>("areaCorvial");
+        return baseBottle().as<Base>(names::kAreaCorvial);
     }
 
 protected:

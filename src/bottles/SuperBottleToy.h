@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "bottles/BottleNames.h"
 #include "bottles/BottleToy.h"
 
 namespace toy {
@@ -12,7 +13,7 @@ public:
     virtual ~SuperBaseToy() = default;
 
     bool isReady = false;                 // ready to be counted by the over-slot
-    std::string modebottle = "rabitrabit";  // fullfullrb's side: "rabitrabit" or "tanktank"
+    std::string modebottle = names::kModeRabbit;  // fullfullrb's side: "rabitrabit" or "tanktank"
 
 protected:
     SuperBaseToy() = default;

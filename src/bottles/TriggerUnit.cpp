@@ -4,6 +4,7 @@
 
 #include "app/Root.h"
 #include "bottles/BottleArt.h"
+#include "bottles/BottleNames.h"
 #include "bottles/PartClip.h"
 #include "platform/Canvas.h"
 #include "platform/SoundChain.h"
@@ -14,10 +15,10 @@ namespace toy {
 namespace {
 
 constexpr UnitProfile kUnits[] = {
-    {"itemzento_surge", "SURGE", Color{255, 140, 66, 255}, Color{255, 226, 64, 255},
+    {names::kUnitSurge, "SURGE", Color{255, 140, 66, 255}, Color{255, 226, 64, 255},
      {"surgeActive2Sound", "surgeMaxONSound", "surgeMaxONLoopSound"},
      {"surgeActiveSound", "surgeONSound", "surgeStartSound"}},
-    {"itemzento_novatrigger", "NOVA", Color{142, 92, 247, 255}, Color{120, 240, 255, 255},
+    {names::kUnitNovaTrigger, "NOVA", Color{142, 92, 247, 255}, Color{120, 240, 255, 255},
      {"novatriggerActive1Sound", "novatriggerOverOvertheRevolutionSound", "novatriggerPhantomLoopSound"},
      {"novatriggerActiveSound", "novatriggerOvertheEvolutionSound", "novatriggerStartSound"}},
 };
@@ -30,7 +31,7 @@ const Color kWhite{255, 255, 255, 255};
 PartSpec buttonSpec(const UnitProfile& p) {
     PartSpec s;
     s.frames = 6;
-    s.labels = {{2, "active"}};
+    s.labels = {{2, names::kActive}};
     s.endsAt = {{6, 1}};  // the pressing run springs back to rest
     s.hitRect = Rect{kButtonCentre.x - kButtonRadius, kButtonCentre.y - kButtonRadius, kButtonRadius * 2,
                      kButtonRadius * 2};
@@ -57,14 +58,14 @@ void TriggerUnit::build() {
         modeOnSounds_[i] = root.commonSound(std::string(profile_.modeOn[i]));
         modeOffSounds_[i] = root.commonSound(std::string(profile_.modeOff[i]));
     }
-    auto button = makePart(stage(), "activeButton", buttonSpec(profile_));
+    auto button = makePart(stage(), names::kActiveButton, buttonSpec(profile_));
     addChild(button);
     activeButton_ = button.get();
     activeButton_->on(PointerType::Click, [this](const PointerEvent&) { onActiveButton(); });
 }
 
 void TriggerUnit::onActiveButton() {
-    activeButton_->gotoAndPlay("active");
+    activeButton_->gotoAndPlay(names::kActive);
     stage().sounds().stopAll();
     isMaxSurgeOn = !isMaxSurgeOn;
     // Each sound when the one before completes; the mode-on sequence ends in a loop.

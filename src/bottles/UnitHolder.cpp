@@ -16,7 +16,7 @@ const Color kRail{90, 96, 116, 255};
 
 void UnitHolder::build() {
     ItemHolder::build();
-    addLabel(2, "active");
+    addLabel(2, names::kActive);
     addFrameScript(1, [this] {
         stop();
         auto& root = Root::of(*this);
@@ -24,7 +24,7 @@ void UnitHolder::build() {
         if (!novatriggerConnectSound) novatriggerConnectSound = root.commonSound("novatriggerConnectSound");
     });
     addFrameScript(13, [this] {
-        play(newSymbolName == "itemzento_surge" ? surgeConnectSound : novatriggerConnectSound);
+        play(newSymbolName == names::kUnitSurge ? surgeConnectSound : novatriggerConnectSound);
     });
     addFrameScript(18, [this] { stop(); });
     addContainerMotion(2, kAttachMotion);
@@ -33,7 +33,7 @@ void UnitHolder::build() {
 void UnitHolder::itemReload(const std::string& id) {
     newSymbolName = id;
     replaceItem(id);
-    if (id != "itemzento_none") gotoAndPlay("active");
+    if (id != names::kUnitNone) gotoAndPlay(names::kActive);
 }
 
 void UnitHolder::draw(Canvas& c) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "bottles/BottleNames.h"
 #include "bottles/HolderApi.h"
 #include "bottles/ItemHolder.h"
 #include "platform/Sound.h"
@@ -12,7 +13,7 @@ namespace toy {
 // "active" (frame 2 to the stop on 18), with the connect sound on frame 13.
 class UnitHolder : public ItemHolder, public UnitHolderApi {
 public:
-    UnitHolder() : ItemHolder("itemUpgrade", "itemzento_none") {}
+    UnitHolder() : ItemHolder(names::kItemUpgrade, names::kUnitNone) {}
 
     void itemReload(const std::string& id) override;
     Clip* getItemSuperInfo() const override { return item(); }

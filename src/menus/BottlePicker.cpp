@@ -18,8 +18,6 @@ namespace toy {
 
 namespace {
 
-constexpr const char* kSummonMode = "dragonmagmasummon";
-
 Rect tabRect(std::size_t index) { return {84 + 128.0 * static_cast<double>(index), 100, 120, 70}; }
 
 // Twenty bottles stand in two rows of ten, so that each best-match pair of the
@@ -53,7 +51,7 @@ void BottlePicker::build() {
             return CategoryButton::make(stage(), std::string(page.word), Color::hex(page.colour), tabRect(i));
         });
     }
-    addTimelineChild(1, totalFrames(), "errorButton",
+    addTimelineChild(1, totalFrames(), names::kErrorButton,
                      [this] { return ErrorButton::make(stage(), {360, 360, 560, 130}); });
 
     // A new picker enters frame 1: first its set-up, which may move it to the
@@ -88,26 +86,26 @@ void BottlePicker::wirePage(int frame) {
 
 void BottlePicker::removeActiveButton() {
     for (const auto& page : pickerPages())
-        if (auto b = child(categoryButtonName(page.category))) b->gotoAndStop("none");
+        if (auto b = child(categoryButtonName(page.category))) b->gotoAndStop(names::kNone);
 }
 
 void BottlePicker::autoOpenSelectButton() {
     Root& root = Root::of(*this);
     ToyState& state = root.toyState;
     removeActiveButton();
-    if (state.activeBelt == "novadriver" && !root.isNovatMenu) {
+    if (state.activeBelt == names::kNovadriver && !root.isNovatMenu) {
         root.isNovatMenu = true;
-        state.selectMenu = "novat";
+        state.selectMenu = names::kPageNovat;
     }
     const PickerPage* page = pickerPage(state.selectMenu);
-    std::string_view category = page ? page->category : std::string_view("main");
-    if (auto b = child(categoryButtonName(category))) b->gotoAndStop("active");
+    std::string_view category = page ? page->category : std::string_view(names::kPageMain);
+    if (auto b = child(categoryButtonName(category))) b->gotoAndStop(names::kActive);
     gotoAndStop(category);
 }
 
 void BottlePicker::commonMenuSelected(Clip& button, std::string_view category) {
     removeActiveButton();
-    button.gotoAndStop("active");
+    button.gotoAndStop(names::kActive);
     Root::of(*this).toyState.selectMenu = std::string(category);
     gotoAndStop(category);
 }
@@ -116,7 +114,7 @@ PickerPanel* BottlePicker::parentMenu() const { return dynamic_cast<PickerPanel*
 
 bool BottlePicker::summoning() const {
     auto* menu = parentMenu();
-    return menu && menu->isOtherMenu == kSummonMode;
+    return menu && menu->isOtherMenu == names::kSummonMode;
 }
 
 void BottlePicker::selectItem(const std::string& id) {
@@ -124,11 +122,11 @@ void BottlePicker::selectItem(const std::string& id) {
     if (summoning()) {
         if (isSuperId(id)) {
             // Refused: the sign flashes, the picker stays open and still summons.
-            if (auto sign = child("errorButton")) sign->gotoAndPlay("active");
+            if (auto sign = child(names::kErrorButton)) sign->gotoAndPlay(names::kActive);
             return;
         }
         screenStep(*this, [&] {
-            auto over = bottleHolderOnScreen(root, "bottleOver");
+            auto over = bottleHolderOnScreen(root, names::kBottleOver);
             auto* target = dynamic_cast<SummonTarget*>(over.api.getBottleInfo());
             if (!target) throw ClipError("the over-slot holds no bottle that summons");
             target->baseSummonBootle(id);
@@ -147,18 +145,18 @@ void BottlePicker::selectItem(const std::string& id) {
             if (isSuperId(id)) {
                 // The side holders are emptied on screen: left showing, their old
                 // bottles could still be tapped into the belt under the super bottle.
-                reloadHolder(root, "bottleLeft", "none");
-                reloadHolder(root, "bottleRight", "none");
-                reloadHolder(root, "bottleOver", id);
+                reloadHolder(root, names::kBottleLeft, names::kNone);
+                reloadHolder(root, names::kBottleRight, names::kNone);
+                reloadHolder(root, names::kBottleOver, id);
             } else {
-                reloadHolder(root, isLeft ? "bottleLeft" : "bottleRight", id);
+                reloadHolder(root, isLeft ? names::kBottleLeft : names::kBottleRight, id);
             }
         });
         if (profile.isExistSuper) {
-            sendRootChild(root, "menuLeft", "remove");
-            sendRootChild(root, "menuRight", "remove");
+            sendRootChild(root, names::kMenuLeft, names::kRemove);
+            sendRootChild(root, names::kMenuRight, names::kRemove);
         } else {
-            sendRootChild(root, isLeft ? "menuLeft" : "menuRight", "remove");
+            sendRootChild(root, isLeft ? names::kMenuLeft : names::kMenuRight, names::kRemove);
         }
     }
     closeMenu();
@@ -167,7 +165,7 @@ void BottlePicker::selectItem(const std::string& id) {
 void BottlePicker::closeMenu() {
     if (auto* menu = parentMenu()) {
         menu->isOtherMenu = "";
-        menu->gotoAndStop("none");  // discards this picker
+        menu->gotoAndStop(names::kNone);  // discards this picker
     }
 }
 

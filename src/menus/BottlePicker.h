@@ -2,6 +2,7 @@
 #include <string>
 #include <string_view>
 
+#include "menus/MenuNames.h"
 #include "platform/Clip.h"
 
 namespace toy {
@@ -14,7 +15,7 @@ class PickerPanel;
 // afresh each time the container opens and reopens on the remembered page.
 class BottlePicker : public Clip {
 public:
-    static constexpr const char* kClassName = "areaBuckle";
+    static constexpr const char* kClassName = names::kAreaBuckle;
 
     // Every tab to "none".
     void removeActiveButton();

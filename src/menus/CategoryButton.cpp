@@ -1,6 +1,7 @@
 #include "menus/CategoryButton.h"
 
 #include "menus/MenuArt.h"
+#include "menus/MenuNames.h"
 #include "platform/Canvas.h"
 #include "platform/Stage.h"
 
@@ -11,19 +12,19 @@ CategoryButton::CategoryButton(std::string word, Color colour, Rect rect)
 
 std::shared_ptr<CategoryButton> CategoryButton::make(Stage& stage, std::string word, Color colour, Rect rect) {
     auto b = std::make_shared<CategoryButton>(std::move(word), colour, rect);
-    stage.adopt(*b, "menuSelect");
+    stage.adopt(*b, names::kMenuSelect);
     return b;
 }
 
 void CategoryButton::build() {
-    addLabel(1, "none");
-    addLabel(2, "active");
+    addLabel(1, names::kNone);
+    addLabel(2, names::kActive);
     setHitRect(rect_);
 }
 
 void CategoryButton::draw(Canvas& c) {
     using namespace menu_art;
-    const bool active = currentLabel() == "active";
+    const bool active = currentLabel() == names::kActive;
     if (active) {
         // The shown page's tab stands out: full colour, a white rim and a
         // pointer down onto the page.

@@ -32,13 +32,14 @@ constexpr Rect kCardRight{670, 190, 420, 380};
 constexpr Rect kClose{1124, 97, 76, 76};
 
 constexpr std::array kControls = {
-    PageControl{2, "menuItemSurge", kCardLeft, MenuIcon::Unit, "Surge", 0xff8c42, Does::Surge},
-    PageControl{2, "menuItemNovaTrigger", kCardRight, MenuIcon::Unit, "Nova trigger", 0x8e5cf7, Does::NovaTrigger},
-    PageControl{2, "buttonClose", kClose, MenuIcon::Close, "Close", 0xef476f, Does::Close},
-    PageControl{3, "menuItemZento", kCardLeft, MenuIcon::Crank, "Crank belt", 0xe63946, Does::Zento},
-    PageControl{3, "menuItemNova", kCardRight, MenuIcon::Lever, "Lever belt", 0x7b2cbf, Does::Nova},
-    PageControl{3, "buttonDriverClose", kClose, MenuIcon::Close, "Close", 0xef476f, Does::Close},
-    PageControl{4, "buttonWeaponClose", kClose, MenuIcon::Close, "Close", 0xef476f, Does::Close},
+    PageControl{2, names::kMenuItemSurge, kCardLeft, MenuIcon::Unit, "Surge", 0xff8c42, Does::Surge},
+    PageControl{2, names::kMenuItemNovaTrigger, kCardRight, MenuIcon::Unit, "Nova trigger", 0x8e5cf7,
+                Does::NovaTrigger},
+    PageControl{2, names::kButtonClose, kClose, MenuIcon::Close, "Close", 0xef476f, Does::Close},
+    PageControl{3, names::kMenuItemZento, kCardLeft, MenuIcon::Crank, "Crank belt", 0xe63946, Does::Zento},
+    PageControl{3, names::kMenuItemNova, kCardRight, MenuIcon::Lever, "Lever belt", 0x7b2cbf, Does::Nova},
+    PageControl{3, names::kButtonDriverClose, kClose, MenuIcon::Close, "Close", 0xef476f, Does::Close},
+    PageControl{4, names::kButtonWeaponClose, kClose, MenuIcon::Close, "Close", 0xef476f, Does::Close},
 };
 
 constexpr std::array<std::string_view, 4> kTitles = {"", "", "Trigger units", "Belts"};
@@ -47,9 +48,9 @@ constexpr std::array<std::string_view, 4> kTitles = {"", "", "Trigger units", "B
 
 void EquipmentMenu::build() {
     setTotalFrames(kWeaponFrame);
-    addLabel(1, "none");
-    addLabel(2, "unit");
-    addLabel(3, "transformbelt");
+    addLabel(1, names::kNone);
+    addLabel(2, names::kPageUnit);
+    addLabel(3, names::kPageTransformBelt);
     // The weapon page, when the weapon brings one, has its own close button.
     const bool weaponPage = stage().hasClass(kWeaponPageClass);
     for (const auto& control : kControls) {
@@ -59,18 +60,18 @@ void EquipmentMenu::build() {
                                                 Color::hex(control.colour)});
             b->on(PointerType::Click, [this, does = control.does](const PointerEvent&) {
                 switch (does) {
-                    case Does::Close: gotoAndStop("none"); break;
-                    case Does::Surge: attachUnit("itemzento_surge"); break;
-                    case Does::NovaTrigger: attachUnit("itemzento_novatrigger"); break;
-                    case Does::Zento: selectTransformBelt("zentoriver"); break;
-                    case Does::Nova: selectTransformBelt("novadriver"); break;
+                    case Does::Close: gotoAndStop(names::kNone); break;
+                    case Does::Surge: attachUnit(names::kUnitSurge); break;
+                    case Does::NovaTrigger: attachUnit(names::kUnitNovaTrigger); break;
+                    case Does::Zento: selectTransformBelt(names::kZentoriver); break;
+                    case Does::Nova: selectTransformBelt(names::kNovadriver); break;
                 }
             });
             return b;
         });
     }
     if (weaponPage)
-        addTimelineChild(kWeaponFrame, kWeaponFrame, "weaponPage", std::string(kWeaponPageClass));
+        addTimelineChild(kWeaponFrame, kWeaponFrame, names::kWeaponPage, std::string(kWeaponPageClass));
     addFrameScript(1, [this] { clearHitShape(); });
     addFrameScript(2, [this] { makeSounds(); });
     for (int f = 2; f <= kWeaponFrame; ++f) addFrameScript(f, [this] { setHitRect({0, 0, 1280, 720}); });
@@ -88,11 +89,11 @@ SoundPtr EquipmentMenu::sound(std::string_view name) const {
 
 void EquipmentMenu::displayUnitHiden(const std::string& unit) {
     Root& root = Root::of(*this);
-    sendRootChild(root, "menuItemUpdate", "remove");
+    sendRootChild(root, names::kMenuItemUpdate, names::kRemove);
     stage().sounds().stopAll();
     screenStep(*this, [&] { unitHolderOnScreen(root).api.itemReload(unit); });
     root.toyState.unitName = unit;
-    gotoAndStop("none");
+    gotoAndStop(names::kNone);
 }
 
 void EquipmentMenu::attachUnit(const std::string& unit) {
@@ -160,14 +161,14 @@ void EquipmentMenu::selectTransformBelt(const std::string& belt) {
     } else {
         root.gotoAndStop(belt);
     }
-    root.toyState.unitName = "itemzento_none";
+    root.toyState.unitName = names::kUnitNone;
     root.toyState.activeBelt = belt;
-    gotoAndStop("none");
+    gotoAndStop(names::kNone);
 }
 
 void EquipmentMenu::commonSummonWeapon(const std::string& label) {
     Root& root = Root::of(*this);
-    screenStep(*this, [&] { root.at("areaWeapon").gotoAndStop(label); });
+    screenStep(*this, [&] { root.at(names::kAreaWeapon).gotoAndStop(label); });
 }
 
 void EquipmentMenu::draw(Canvas& c) {
@@ -184,7 +185,7 @@ void EquipmentMenu::draw(Canvas& c) {
     panel(c, {60, 40, 1160, 640}, kTitles[static_cast<std::size_t>(f)], f == 2 ? kOrange : kGreen);
     if (f == 3) {
         // The belt on screen wears a badge: choosing it starts it afresh.
-        const bool nova = Root::of(*this).toyState.activeBelt == "novadriver";
+        const bool nova = Root::of(*this).toyState.activeBelt == names::kNovadriver;
         const Rect card = nova ? kCardRight : kCardLeft;
         Rect badge{card.x + card.w / 2 - 90, card.y - 58, 180, 46};
         c.fillRoundRect(badge, 25, kGold);

@@ -5,6 +5,7 @@
 
 #include "app/Roster.h"
 #include "app/SuperProfile.h"
+#include "menus/MenuNames.h"
 #include "platform/Clip.h"
 #include "platform/Sound.h"
 
@@ -19,8 +20,8 @@ struct UnitTail;
 // registered; that page then brings its own items and close button.
 class EquipmentMenu : public Clip {
 public:
-    static constexpr const char* kClassName = "areaMenuOther";
-    static constexpr const char* kWeaponPageClass = "areaMenuOtherWeaponPage";
+    static constexpr const char* kClassName = names::kAreaMenuOther;
+    static constexpr const char* kWeaponPageClass = names::kAreaMenuOtherWeaponPage;
     static constexpr int kWeaponFrame = 4;
 
     // Puts the unit on the belt on screen and closes the menu.

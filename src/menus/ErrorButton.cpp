@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "menus/MenuArt.h"
+#include "menus/MenuNames.h"
 #include "platform/Canvas.h"
 #include "platform/Stage.h"
 
@@ -10,18 +11,18 @@ namespace toy {
 
 std::shared_ptr<ErrorButton> ErrorButton::make(Stage& stage, Rect area) {
     auto b = std::make_shared<ErrorButton>(area);
-    stage.adopt(*b, "errorButton");
+    stage.adopt(*b, names::kErrorButton);
     return b;
 }
 
 void ErrorButton::build() {
     setTotalFrames(kLastFrame);
-    addLabel(1, "none");
-    addLabel(2, "active");
+    addLabel(1, names::kNone);
+    addLabel(2, names::kActive);
     // A sign, not a control: taps go through to the page.
     setMouseEnabled(false);
     setMouseChildren(false);
-    addFrameScript(kLastFrame, [this] { gotoAndStop("none"); });
+    addFrameScript(kLastFrame, [this] { gotoAndStop(names::kNone); });
 }
 
 void ErrorButton::draw(Canvas& c) {

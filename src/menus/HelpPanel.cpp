@@ -33,11 +33,11 @@ constexpr const char* kPictureCredit = "Bottle pictures: Twemoji by Twitter, Inc
 }  // namespace
 
 void HelpPanel::build() {
-    addLabel(1, "none");
-    addLabel(2, "active");
-    addTimelineChild(2, 2, "buttonClose", [this] {
+    addLabel(1, names::kNone);
+    addLabel(2, names::kActive);
+    addTimelineChild(2, 2, names::kButtonClose, [this] {
         auto b = MenuButton::make(stage(), {{540, 562, 200, 90}, MenuIcon::Check, "Got it!", menu_art::kGreen});
-        b->on(PointerType::Click, [this](const PointerEvent&) { gotoAndStop("none"); });
+        b->on(PointerType::Click, [this](const PointerEvent&) { gotoAndStop(names::kNone); });
         return b;
     });
     addFrameScript(1, [this] { clearHitShape(); });
@@ -45,13 +45,13 @@ void HelpPanel::build() {
 }
 
 void HelpPanel::draw(Canvas& c) {
-    if (currentLabel() != "active") return;
+    if (currentLabel() != names::kActive) return;
     using namespace menu_art;
     backdrop(c);
     panel(c, {100, 40, 1080, 630}, "How to play", kGold);
     double y = 150;
     // The second belt turns by a lever: the help says so there.
-    const bool lever = Root::of(*this).toyState.activeBelt == "novadriver";
+    const bool lever = Root::of(*this).toyState.activeBelt == names::kNovadriver;
     for (const auto& step : kSteps) {
         const bool gesture = step.icon == MenuIcon::Crank;
         c.fillCircle({190, y}, 32, Color::hex(step.colour));

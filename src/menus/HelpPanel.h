@@ -1,4 +1,5 @@
 #pragma once
+#include "menus/MenuNames.h"
 #include "platform/Clip.h"
 
 namespace toy {
@@ -7,7 +8,7 @@ namespace toy {
 // tells a new player how to play, with its close button `buttonClose`.
 class HelpPanel : public Clip {
 public:
-    static constexpr const char* kClassName = "areaNoti";
+    static constexpr const char* kClassName = names::kAreaNoti;
     void draw(Canvas& c) override;
 
 protected:

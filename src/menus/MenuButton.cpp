@@ -1,12 +1,13 @@
 #include "menus/MenuButton.h"
 
+#include "menus/MenuNames.h"
 #include "platform/Stage.h"
 
 namespace toy {
 
 std::shared_ptr<MenuButton> MenuButton::make(Stage& stage, ButtonLook look) {
     auto b = std::make_shared<MenuButton>(std::move(look));
-    stage.adopt(*b, "menuButton");
+    stage.adopt(*b, names::kMenuButton);
     return b;
 }
 

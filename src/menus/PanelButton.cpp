@@ -4,6 +4,7 @@
 
 #include "app/Root.h"
 #include "menus/MenuButton.h"
+#include "menus/MenuNames.h"
 #include "menus/ScreenParts.h"
 #include "platform/Stage.h"
 
@@ -11,15 +12,17 @@ namespace toy {
 
 namespace {
 constexpr std::array kKinds = {
-    PanelButtonKind{"buttonBelt", {16, 8, 100, 80}, MenuIcon::Belt, "Belt", 0x06d6a0, "areaMenuOther", "transformbelt"},
-    PanelButtonKind{"buttonNoti", {240, 8, 100, 80}, MenuIcon::Help, "Help", 0x118ab2, "areaNoti", "active"},
+    PanelButtonKind{names::kButtonBelt, {16, 8, 100, 80}, MenuIcon::Belt, "Belt", 0x06d6a0, names::kAreaMenuOther,
+                    names::kPageTransformBelt},
+    PanelButtonKind{names::kButtonNoti, {240, 8, 100, 80}, MenuIcon::Help, "Help", 0x118ab2, names::kAreaNoti,
+                    names::kActive},
 };
 }  // namespace
 
 std::span<const PanelButtonKind> panelButtonKinds() { return kKinds; }
 
 void PanelButton::build() {
-    addTimelineChild(1, 1, "activeButton", [this] {
+    addTimelineChild(1, 1, names::kActiveButton, [this] {
         auto b = MenuButton::make(stage(), {kind_.rect, kind_.icon, std::string(kind_.word), Color::hex(kind_.colour)});
         b->on(PointerType::Click,
               [this](const PointerEvent&) { sendRootChild(Root::of(*this), kind_.panel, kind_.label); });

@@ -5,6 +5,7 @@
 #include "menus/BottlePicker.h"
 #include "bottles/BottleArt.h"
 #include "menus/MenuArt.h"
+#include "menus/MenuNames.h"
 #include "menus/PickerLook.h"
 #include "menus/PickerPages.h"
 #include "platform/Canvas.h"
@@ -16,7 +17,7 @@ PickerItem::PickerItem(std::string id, Rect cell) : id_(std::move(id)), cell_(ce
 
 std::shared_ptr<PickerItem> PickerItem::make(Stage& stage, std::string id, Rect cell) {
     auto item = std::make_shared<PickerItem>(std::move(id), cell);
-    stage.adopt(*item, "menuItem");
+    stage.adopt(*item, names::kMenuItem);
     return item;
 }
 

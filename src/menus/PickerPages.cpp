@@ -3,6 +3,8 @@
 #include <array>
 #include <cctype>
 
+#include "menus/MenuNames.h"
+
 namespace toy {
 
 namespace {
@@ -28,11 +30,11 @@ constexpr std::array kNovat = {"coresystem"sv, "cobranova"sv, "rabbitnova"sv, "d
                                "dragongreatnova"sv};
 
 const std::array kPages = {
-    PickerPage{"main", "Main", 0xef476f, kMain},
+    PickerPage{names::kPageMain, "Main", 0xef476f, kMain},
     PickerPage{"north", "North", 0x118ab2, kNorth},
     PickerPage{"west", "West", 0xf4a261, kWest},
     PickerPage{"super", "Super", 0xffb703, kSuper},
-    PickerPage{"novat", "Nova", 0x8e5cf7, kNovat},
+    PickerPage{names::kPageNovat, "Nova", 0x8e5cf7, kNovat},
     PickerPage{"lost", "Lost", 0x6c757d, {}},
     PickerPage{"special", "Special", 0x2a9d8f, {}},
     PickerPage{"legend", "Legend", 0xb5838d, {}},
@@ -72,10 +74,10 @@ int pickerFrame(std::string_view category) {
 std::string pickerItemName(std::string_view id) {
     for (const auto& n : kOddNames)
         if (n.id == id) return std::string(n.instance);
-    return "menuItem" + capitalised(id);
+    return names::kMenuItem + capitalised(id);
 }
 
-std::string categoryButtonName(std::string_view category) { return "menuSelect" + capitalised(category); }
+std::string categoryButtonName(std::string_view category) { return names::kMenuSelect + capitalised(category); }
 
 bool isSuperId(std::string_view id) {
     for (auto s : kSuper)

@@ -7,18 +7,18 @@
 namespace toy {
 
 void PickerPanel::build() {
-    addLabel(1, "none");
-    addLabel(2, "active");
-    addTimelineChild(2, 2, "areaBuckle", [this] {
+    addLabel(1, names::kNone);
+    addLabel(2, names::kActive);
+    addTimelineChild(2, 2, names::kAreaBuckle, [this] {
         auto picker = std::make_shared<BottlePicker>();
         stage().adopt(*picker, BottlePicker::kClassName);
         return picker;
     });
-    addTimelineChild(2, 2, "closeAreaBuckle", [this] {
+    addTimelineChild(2, 2, names::kCloseAreaBuckle, [this] {
         auto close = MenuButton::make(stage(), {{1124, 97, 76, 76}, MenuIcon::Close, "Close", menu_art::kLeft});
         close->on(PointerType::Click, [this](const PointerEvent&) {
             isOtherMenu = "";
-            gotoAndStop("none");
+            gotoAndStop(names::kNone);
         });
         return close;
     });
@@ -31,7 +31,7 @@ void PickerPanel::build() {
 }
 
 void PickerPanel::draw(Canvas& c) {
-    if (currentLabel() != "active") return;
+    if (currentLabel() != names::kActive) return;
     menu_art::backdrop(c);
     menu_art::panel(c, kPanel, "", isOtherMenu.empty() ? menu_art::kGold : Color::hex(0xe85d04));
 }

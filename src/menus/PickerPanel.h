@@ -1,5 +1,6 @@
 #pragma once
 #include "app/MenuApi.h"
+#include "menus/MenuNames.h"
 #include "platform/Clip.h"
 
 namespace toy {
@@ -9,7 +10,7 @@ namespace toy {
 // button `closeAreaBuckle`. Every arrival on "none" ends summon mode.
 class PickerPanel : public Clip, public BottleListApi {
 public:
-    static constexpr const char* kClassName = "areaMenuList";
+    static constexpr const char* kClassName = names::kAreaMenuList;
     static constexpr Rect kPanel{60, 40, 1160, 640};
     void draw(Canvas& c) override;
 

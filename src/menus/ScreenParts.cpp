@@ -2,6 +2,7 @@
 
 #include "app/Root.h"
 #include "bottles/BeltPort.h"
+#include "menus/MenuNames.h"
 #include "platform/Stage.h"
 
 namespace toy {
@@ -23,8 +24,7 @@ Clip& holderOnScreen(Root& root, std::string_view name) {
 }  // namespace
 
 Clip& beltOnScreen(Root& root) {
-    const char* name = root.toyState.activeBelt == "novadriver" ? "areaNovaDriver" : "areaZentoDriver";
-    return root.at(name);
+    return root.at(root.toyState.activeBelt == names::kNovadriver ? names::kAreaNovaDriver : names::kAreaZentoDriver);
 }
 
 BeltBottleHolder bottleHolderOnScreen(Root& root, std::string_view name) {
@@ -35,7 +35,7 @@ BeltBottleHolder bottleHolderOnScreen(Root& root, std::string_view name) {
 }
 
 BeltUnitHolder unitHolderOnScreen(Root& root) {
-    Clip& clip = holderOnScreen(root, "itemSuper");
+    Clip& clip = holderOnScreen(root, names::kItemSuper);
     auto* api = dynamic_cast<UnitHolderApi*>(&clip);
     if (!api) throw ClipError("holder itemSuper takes no unit");
     return {clip, *api};
@@ -43,15 +43,15 @@ BeltUnitHolder unitHolderOnScreen(Root& root) {
 
 void reloadHolder(Root& root, std::string_view name, const std::string& id) {
     auto holder = bottleHolderOnScreen(root, name);
-    holder.clip.gotoAndStop("none");
+    holder.clip.gotoAndStop(names::kNone);
     if (!id.empty()) holder.api.itemReload(id);
 }
 
 void emptyBottleHolder(Root& root, std::string_view name) {
     auto holder = bottleHolderOnScreen(root, name);
     holder.api.isReadyPush = false;
-    holder.clip.gotoAndStop("none");
-    holder.api.itemReload("none");
+    holder.clip.gotoAndStop(names::kNone);
+    holder.api.itemReload(names::kNone);
 }
 
 void sendRootChild(Root& root, std::string_view name, std::string_view label) {

@@ -6,6 +6,7 @@
 #include "bottles/BottleArt.h"
 #include "menus/MenuArt.h"
 #include "menus/MenuButton.h"
+#include "menus/MenuNames.h"
 #include "menus/PickerLook.h"
 #include "menus/ScreenParts.h"
 #include "platform/Canvas.h"
@@ -18,9 +19,9 @@ namespace {
 // The second screen's left menu behaves as the first's and wears the second
 // belt's colour.
 constexpr std::array kKinds = {
-    SlotMenuKind{"menuLeft", true, 0xef476f, {16, 110, 220, 510}},
-    SlotMenuKind{"menuLeftNova", true, 0x8e5cf7, {16, 110, 220, 510}},
-    SlotMenuKind{"menuRight", false, 0x118ab2, {1044, 110, 220, 510}},
+    SlotMenuKind{names::kMenuLeft, true, 0xef476f, {16, 110, 220, 510}},
+    SlotMenuKind{names::kMenuLeftNova, true, 0x8e5cf7, {16, 110, 220, 510}},
+    SlotMenuKind{names::kMenuRight, false, 0x118ab2, {1044, 110, 220, 510}},
 };
 
 }  // namespace
@@ -30,17 +31,17 @@ std::span<const SlotMenuKind> slotMenuKinds() { return kKinds; }
 Rect SlotMenu::buttonRect() const { return {kind_.area.x + 14, kind_.area.y + 140, kind_.area.w - 28, 180}; }
 
 void SlotMenu::build() {
-    addLabel(1, "none");
-    addLabel(2, "remove");
+    addLabel(1, names::kNone);
+    addLabel(2, names::kRemove);
     Root& root = Root::of(*this);
     zentoriverOutSound = root.commonSound("zentoriverOutSound");
     novadriverOutSound = root.commonSound("novadriverOutSound");
-    addTimelineChild(1, 1, "activeButton", [this] {
+    addTimelineChild(1, 1, names::kActiveButton, [this] {
         auto b = MenuButton::make(stage(), {buttonRect(), MenuIcon::Plus, "Bottle", Color::hex(kind_.colour)});
         b->on(PointerType::Click, [this](const PointerEvent&) { openPicker(); });
         return b;
     });
-    addTimelineChild(2, 2, "removeButton", [this] {
+    addTimelineChild(2, 2, names::kRemoveButton, [this] {
         auto b = MenuButton::make(stage(), {buttonRect(), MenuIcon::Eject, "Out", Color::hex(0x495057)});
         b->on(PointerType::Click, [this](const PointerEvent&) { clearLumwickKey(); });
         return b;
@@ -50,13 +51,13 @@ void SlotMenu::build() {
 void SlotMenu::openPicker() {
     Root& root = Root::of(*this);
     root.toyState.isLeftMenu = kind_.left;
-    sendRootChild(root, "areaMenuList", "active");
+    sendRootChild(root, names::kAreaMenuList, names::kActive);
 }
 
 void SlotMenu::showSlotBottle(const std::string& id) {
     Root& root = Root::of(*this);
-    screenStep(*this, [&] { reloadHolder(root, kind_.left ? "bottleLeft" : "bottleRight", id); });
-    gotoAndStop("remove");
+    screenStep(*this, [&] { reloadHolder(root, kind_.left ? names::kBottleLeft : names::kBottleRight, id); });
+    gotoAndStop(names::kRemove);
 }
 
 void SlotMenu::clearLumwickKey() {
@@ -64,27 +65,27 @@ void SlotMenu::clearLumwickKey() {
     ToyState& state = root.toyState;
     stage().sounds().stopAll();
     const SuperProfile profile = root.getStatusSuperBottle();
-    const SoundPtr& outSound = state.activeBelt == "novadriver" ? novadriverOutSound : zentoriverOutSound;
+    const SoundPtr& outSound = state.activeBelt == names::kNovadriver ? novadriverOutSound : zentoriverOutSound;
     const bool left = kind_.left;
     if (profile.isExistSuper) {
         // A super bottle fills both slots on screen: the other side goes first.
-        screenStep(*this, [&] { emptyBottleHolder(root, left ? "bottleRight" : "bottleLeft"); });
+        screenStep(*this, [&] { emptyBottleHolder(root, left ? names::kBottleRight : names::kBottleLeft); });
         if (left) {
             root.clearMemberDataRight();
         } else {
             root.clearMemberDataLeft();
         }
-        sendRootChild(root, left ? "menuRight" : "menuLeft", "none");
-        screenStep(*this, [&] { bottleHolderOnScreen(root, "bottleOver").clip.gotoAndStop("none"); });
+        sendRootChild(root, left ? names::kMenuRight : names::kMenuLeft, names::kNone);
+        screenStep(*this, [&] { bottleHolderOnScreen(root, names::kBottleOver).clip.gotoAndStop(names::kNone); });
     }
-    screenStep(*this, [&] { emptyBottleHolder(root, left ? "bottleLeft" : "bottleRight"); });
+    screenStep(*this, [&] { emptyBottleHolder(root, left ? names::kBottleLeft : names::kBottleRight); });
     if (state.slot(left ? SlotSide::Left : SlotSide::Right).indriver) play(outSound);
     if (left) {
         root.clearMemberDataLeft();
     } else {
         root.clearMemberDataRight();
     }
-    gotoAndStop("none");
+    gotoAndStop(names::kNone);
 }
 
 void SlotMenu::draw(Canvas& c) {
@@ -105,12 +106,12 @@ void SlotMenu::draw(Canvas& c) {
     // A super bottle fills both slots on screen, so both menus show it.
     const SlotRecord& own = root.toyState.slot(kind_.left ? SlotSide::Left : SlotSide::Right);
     const SlotRecord& other = root.toyState.slot(kind_.left ? SlotSide::Right : SlotSide::Left);
-    const SlotRecord& slot = own.name.empty() && other.typeItem == "super" ? other : own;
-    if (currentLabel() == "remove" && !slot.name.empty()) {
+    const SlotRecord& slot = own.name.empty() && other.typeItem == names::kTypeSuper ? other : own;
+    if (currentLabel() == names::kRemove && !slot.name.empty()) {
         const BottleLook look = pickerLook(slot.name);
         drawPickerBottle(c, look, {ax, a.y + 462}, 110);
         fittedText(c, look.name, {ax, a.y + 490}, a.w - 30, 24, kPaper, 34);
-    } else if (currentLabel() == "none") {
+    } else if (currentLabel() == names::kNone) {
         c.text("Tap to pick", {ax, a.y + 370}, 24, kPaper.withAlpha(0.85), Align::Centre, true);
     }
 }

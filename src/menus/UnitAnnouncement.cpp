@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "menus/MenuNames.h"
+
 namespace toy {
 
 namespace {
@@ -9,20 +11,20 @@ namespace {
 using namespace std::string_view_literals;
 
 constexpr std::array kOpenings = {
-    UnitOpening{"itemzento_surge", "surgeActiveSound", "surgeONSound"},
-    UnitOpening{"itemzento_novatrigger", "novatriggerActiveSound", "novatriggerOvertheEvolutionSound"},
+    UnitOpening{names::kUnitSurge, "surgeActiveSound", "surgeONSound"},
+    UnitOpening{names::kUnitNovaTrigger, "novatriggerActiveSound", "novatriggerOvertheEvolutionSound"},
 };
 
 constexpr std::array kTails = {
     // unit, belt, super bottle loaded: closing call | start, match call; loop
-    UnitTail{"itemzento_surge", "novadriver", true, "surgeZentoUpSound", "", "", "surgeLoopSound"},
-    UnitTail{"itemzento_surge", "novadriver", false, "", "surgeStartSound", "novatriggerRevolutionSound", "novadriverLoopSound"},
-    UnitTail{"itemzento_surge", "zentoriver", true, "surgeZentoUpSound", "", "", "surgeLoopSound"},
-    UnitTail{"itemzento_surge", "zentoriver", false, "", "surgeStartSound", "surgeSuperBestMatchSound", "surgeLoopSound"},
-    UnitTail{"itemzento_novatrigger", "novadriver", true, "novatriggerSurgeFeverSound", "", "", "novadriverLoopSound"},
-    UnitTail{"itemzento_novatrigger", "novadriver", false, "", "novatriggerStartSound", "novatriggerRevolutionSound", "novadriverLoopSound"},
-    UnitTail{"itemzento_novatrigger", "zentoriver", true, "surgeZentoUpSound", "", "", "surgeLoopSound"},
-    UnitTail{"itemzento_novatrigger", "zentoriver", false, "", "novatriggerStartSound", "surgeSuperBestMatchSound", "surgeLoopSound"},
+    UnitTail{names::kUnitSurge, names::kNovadriver, true, "surgeZentoUpSound", "", "", "surgeLoopSound"},
+    UnitTail{names::kUnitSurge, names::kNovadriver, false, "", "surgeStartSound", "novatriggerRevolutionSound", "novadriverLoopSound"},
+    UnitTail{names::kUnitSurge, names::kZentoriver, true, "surgeZentoUpSound", "", "", "surgeLoopSound"},
+    UnitTail{names::kUnitSurge, names::kZentoriver, false, "", "surgeStartSound", "surgeSuperBestMatchSound", "surgeLoopSound"},
+    UnitTail{names::kUnitNovaTrigger, names::kNovadriver, true, "novatriggerSurgeFeverSound", "", "", "novadriverLoopSound"},
+    UnitTail{names::kUnitNovaTrigger, names::kNovadriver, false, "", "novatriggerStartSound", "novatriggerRevolutionSound", "novadriverLoopSound"},
+    UnitTail{names::kUnitNovaTrigger, names::kZentoriver, true, "surgeZentoUpSound", "", "", "surgeLoopSound"},
+    UnitTail{names::kUnitNovaTrigger, names::kZentoriver, false, "", "novatriggerStartSound", "surgeSuperBestMatchSound", "surgeLoopSound"},
 };
 
 constexpr std::array kSounds = {
@@ -44,7 +46,7 @@ const UnitOpening* unitOpening(std::string_view unit) {
 
 const UnitTail* unitTail(std::string_view unit, std::string_view belt, bool super) {
     // Any belt other than the second is the main belt.
-    std::string_view which = belt == "novadriver" ? "novadriver"sv : "zentoriver"sv;
+    std::string_view which = belt == names::kNovadriver ? names::kNovadriver : names::kZentoriver;
     for (const auto& t : kTails)
         if (t.unit == unit && t.belt == which && t.super == super) return &t;
     return nullptr;

@@ -1,4 +1,5 @@
 #pragma once
+#include "menus/MenuNames.h"
 #include "platform/Clip.h"
 #include "platform/Sound.h"
 
@@ -9,7 +10,7 @@ namespace toy {
 // the attached unit).
 class UnitMenuItem : public Clip {
 public:
-    static constexpr const char* kClassName = "menuItemUpdate";
+    static constexpr const char* kClassName = names::kMenuItemUpdate;
     static constexpr Rect kButton{1050, 632, 208, 72};
 
     // Ejects the unit with its out sound.

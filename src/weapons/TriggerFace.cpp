@@ -2,18 +2,19 @@
 
 #include "platform/Canvas.h"
 #include "weapons/WeaponModeData.h"
+#include "weapons/WeaponNames.h"
 
 namespace toy {
 
 void TriggerFace::build() {
-    addLabel(1, "none");
-    addLabel(2, "active");
+    addLabel(1, names::kNone);
+    addLabel(2, names::kActive);
     setMouseEnabled(false);
 }
 
 void TriggerFace::draw(Canvas& c) {
     using namespace weaponLayout;
-    const bool down = currentLabel() == "active";
+    const bool down = currentLabel() == names::kActive;
     const Point at{kTriggerCentre.x, kTriggerCentre.y + (down ? 6 : 0)};
     const double r = kTriggerRadius;
     if (!down) c.fillCircle({at.x, at.y + 8}, r, mode_.bodyShade);  // the button's side

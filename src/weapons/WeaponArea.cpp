@@ -12,7 +12,7 @@ namespace toy {
 
 void WeaponArea::build() {
     using namespace weaponLayout;
-    addLabel(1, "none");
+    addLabel(1, names::kNone);
     addFrameScript(1, [this] { clearHitShape(); });
     const auto modes = weaponModes();
     const int last = static_cast<int>(modes.size()) + 1;
@@ -25,14 +25,14 @@ void WeaponArea::build() {
         addFrameScript(frame, [this] { setHitRect(kPanel); });
         ++frame;
     }
-    addTimelineChild(2, last, "buttonPutAway", [this] {
+    addTimelineChild(2, last, names::kButtonPutAway, [this] {
         auto b = stage().make<TouchArea>(kPutAway);
         b->on(PointerType::Click, [this](const PointerEvent&) { putAway(); });
         return b;
     });
 }
 
-void WeaponArea::putAway() { gotoAndStop("none"); }
+void WeaponArea::putAway() { gotoAndStop(names::kNone); }
 
 void WeaponArea::draw(Canvas& c) {
     using namespace weaponLayout;

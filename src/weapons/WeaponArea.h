@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Clip.h"
+#include "weapons/WeaponNames.h"
 
 namespace toy {
 
@@ -7,7 +8,7 @@ namespace toy {
 // shows that mode's clip over the belt with a backdrop and a put-away control.
 class WeaponArea : public Clip {
 public:
-    static constexpr const char* kClassName = "areaWeapon";
+    static constexpr const char* kClassName = names::kAreaWeapon;
     // Back to "none": the shown mode is discarded.
     void putAway();
     bool isShown() const { return currentFrame() > 1; }

@@ -12,7 +12,7 @@ namespace toy {
 
 void WeaponButton::build() {
     auto face = stage().make<TouchArea>(kTile);
-    face->setName("activeButton");
+    face->setName(names::kActiveButton);
     face->on(PointerType::Click, [this](const PointerEvent&) { openWeaponPage(); });
     // Sunk while the finger is down, as the other tiles of the top bar; a
     // release anywhere lifts it on the next tick.
@@ -25,7 +25,7 @@ void WeaponButton::build() {
 
 void WeaponButton::openWeaponPage() {
     try {
-        Clip& menu = Root::of(*this).at("areaMenuOther");
+        Clip& menu = Root::of(*this).at(names::kAreaMenuOther);
         // A menu without the page would clamp the jump onto another page.
         if (menu.totalFrames() < WeaponPage::kFrame)
             throw ClipError("areaMenuOther has no weapon page");

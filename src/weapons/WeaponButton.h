@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Clip.h"
+#include "weapons/WeaponNames.h"
 
 namespace toy {
 
@@ -7,7 +8,7 @@ namespace toy {
 // the weapon page of `areaMenuOther`.
 class WeaponButton : public Clip {
 public:
-    static constexpr const char* kClassName = "buttonWeapon";
+    static constexpr const char* kClassName = names::kButtonWeapon;
     static constexpr Rect kTile{128, 8, 100, 80};
     void openWeaponPage();
     void draw(Canvas& c) override;

@@ -11,6 +11,7 @@
 #include "weapons/TriggerFace.h"
 #include "weapons/WeaponArt.h"
 #include "weapons/WeaponModeData.h"
+#include "weapons/WeaponNames.h"
 
 namespace toy {
 
@@ -22,15 +23,15 @@ constexpr double kPi = 3.14159265358979323846;
 void WeaponMode::build() {
     using namespace weaponLayout;
     auto face = stage().make<TriggerFace>(mode_);
-    face->setName("activeButton");
+    face->setName(names::kActiveButton);
     addChild(face);
     const double r = kTriggerRadius;
     auto over = stage().make<TouchArea>(
         Rect{kTriggerCentre.x - r, kTriggerCentre.y - r, 2 * r, 2 * r}, TouchArea::Shape::Ellipse);
-    over->setName("activeButtonOver");
+    over->setName(names::kActiveButtonOver);
     addChild(over);
     auto flash = stage().make<MuzzleFlash>(mode_);
-    flash->setName("muzzleFlash");
+    flash->setName(names::kMuzzleFlash);
     addChild(flash);
     addFrameScript(1, [this] { arrive(); });
 }
@@ -39,7 +40,7 @@ void WeaponMode::arrive() {
     Root& root = Root::of(*this);
     modeSound = root.commonSound(std::string(mode_.modeSound));
     play(modeSound);
-    Clip& over = at("activeButtonOver");
+    Clip& over = at(names::kActiveButtonOver);
     over.on(PointerType::Press, [this](const PointerEvent&) { onButtonDown(); });
     over.on(PointerType::Release, [this](const PointerEvent&) { onButtonUp(); });
     frameCounter = 0;
@@ -50,7 +51,7 @@ void WeaponMode::arrive() {
 }
 
 void WeaponMode::onButtonDown() {
-    at("activeButton").gotoAndStop("active");
+    at(names::kActiveButton).gotoAndStop(names::kActive);
     isPressed_ = true;
     subscribeTick(kHoldWatch, [this] { handleButtonHold(); });
     // A release anywhere ends the press, not only one over the trigger.
@@ -85,7 +86,7 @@ void WeaponMode::onButtonUp() {
     // A release that ends a press begun on another clip (the mode before a
     // switch) is not a press of this trigger.
     if (!isPressed_) return;
-    at("activeButton").gotoAndStop("none");
+    at(names::kActiveButton).gotoAndStop(names::kNone);
     if (frameCounter < kHoldTicksToSwitch) {
         stage().sounds().stopAll();
         fire();
@@ -98,7 +99,7 @@ void WeaponMode::fire() {
     std::size_t i = step == kShotCycle.end() ? 0 : static_cast<std::size_t>(step - kShotCycle.begin());
     numberClick = std::string(kShotCycle[(i + 1) % kShotCycle.size()]);
     play(shotSounds[i]);
-    if (auto flash = std::dynamic_pointer_cast<MuzzleFlash>(child("muzzleFlash")))
+    if (auto flash = std::dynamic_pointer_cast<MuzzleFlash>(child(names::kMuzzleFlash)))
         flash->fire(i + 1 == kShotCycle.size());
     invalidate();
 }
@@ -117,9 +118,9 @@ void WeaponMode::endPress() {
 
 void WeaponMode::onStageRelease(const PointerEvent& e) {
     if (!isPressed_) return;
-    auto over = child("activeButtonOver");
+    auto over = child(names::kActiveButtonOver);
     if (over && e.target && over->contains(e.target)) return;  // the trigger's own release fires
-    if (auto face = child("activeButton")) face->gotoAndStop("none");
+    if (auto face = child(names::kActiveButton)) face->gotoAndStop(names::kNone);
     endPress();
 }
 

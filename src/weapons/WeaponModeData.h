@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/Geometry.h"
+#include "weapons/WeaponNames.h"
 
 namespace toy {
 
@@ -27,7 +28,7 @@ std::span<const WeaponModeData> weaponModes();
 const WeaponModeData* findWeaponMode(std::string_view label);
 
 // The names of the cycle's steps, in firing order; the last is the finisher.
-inline constexpr std::array<std::string_view, 4> kShotCycle = {"one", "two", "three", "four"};
+inline constexpr std::array<std::string_view, 4> kShotCycle = {names::kOne, names::kTwo, names::kThree, names::kFour};
 // Ticks of holding the trigger that switch the mode.
 inline constexpr int kHoldTicksToSwitch = 40;
 

@@ -20,8 +20,8 @@ struct WeaponItemRow {
     Rect card;
 };
 constexpr WeaponItemRow kItems[] = {
-    {"menuItemValenbuster", "chocodangun", {150, 170, 440, 400}},
-    {"menuItemTeskgablade", "chocodongun", {690, 170, 440, 400}},
+    {names::kMenuItemValenbuster, names::kModeChocodangun, {150, 170, 440, 400}},
+    {names::kMenuItemTeskgablade, names::kModeChocodongun, {690, 170, 440, 400}},
 };
 constexpr Rect kClose{1104, 56, 96, 96};
 
@@ -38,14 +38,14 @@ void WeaponPage::build() {
         addChild(area);
     }
     auto close = stage().make<TouchArea>(kClose);
-    close->setName("buttonWeaponClose");
+    close->setName(names::kButtonWeaponClose);
     close->on(PointerType::Click, [this](const PointerEvent&) { closeMenu(); });
     addChild(close);
 }
 
 void WeaponPage::commonSummonWeapon(const std::string& label) {
     try {
-        Root::of(*this).at("areaWeapon").gotoAndStop(label);
+        Root::of(*this).at(names::kAreaWeapon).gotoAndStop(label);
     } catch (const std::exception& e) {
         stage().trace("Error: " + std::string(e.what()));
     }
@@ -55,7 +55,7 @@ void WeaponPage::closeMenu() {
     try {
         Clip* menu = parent();
         if (!menu) throw ClipError("the weapon page is not in a menu");
-        menu->gotoAndStop("none");
+        menu->gotoAndStop(names::kNone);
     } catch (const std::exception& e) {
         stage().trace("Error: " + std::string(e.what()));
     }

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/Clip.h"
+#include "weapons/WeaponNames.h"
 
 namespace toy {
 
@@ -9,7 +10,7 @@ namespace toy {
 // menu's frame 4): one item per weapon mode and the close button.
 class WeaponPage : public Clip {
 public:
-    static constexpr const char* kClassName = "areaMenuOtherWeaponPage";
+    static constexpr const char* kClassName = names::kAreaMenuOtherWeaponPage;
     static constexpr int kFrame = 4;  // the menu's frame that holds this page
 
     // Sends the weapon area to a mode's label; the mode announces itself.
