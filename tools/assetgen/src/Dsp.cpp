@@ -108,16 +108,23 @@ void trimSilence(Buf& b, double thresholdDb, double keepSec) {
 
 Buf resample(const Buf& in, int fromRate, int toRate) {
     if (fromRate == toRate || in.empty()) return in;
-    Buf src(in);
-    if (toRate < fromRate) lowpass(src, toRate * 0.45, 0.707);
-    const double ratio = static_cast<double>(fromRate) / toRate;
-    Buf out(static_cast<size_t>(static_cast<double>(src.size()) / ratio));
+    // Windowed sinc, cut a little under the lower of the two Nyquists so
+    // neither images nor aliases come through.
+    const double ratio = static_cast<double>(toRate) / fromRate;
+    const double cutoff = std::min(1.0, ratio) * 0.92;
+    const int half = 16;
+    const long n = static_cast<long>(in.size());
+    Buf out(static_cast<size_t>(static_cast<double>(in.size()) * ratio));
     for (size_t i = 0; i < out.size(); ++i) {
-        double pos = i * ratio;
-        size_t k = static_cast<size_t>(pos);
-        double f = pos - k;
-        float a = src[std::min(k, src.size() - 1)], c = src[std::min(k + 1, src.size() - 1)];
-        out[i] = static_cast<float>(a + (c - a) * f);
+        const double centre = static_cast<double>(i) / ratio;
+        const long first = static_cast<long>(std::floor(centre)) - half + 1;
+        double acc = 0;
+        for (long k = std::max(0L, first); k < std::min(n, first + 2 * half); ++k) {
+            const double x = static_cast<double>(k) - centre;
+            const double w = 0.5 + 0.5 * std::cos(kPi * x / half);
+            acc += in[static_cast<size_t>(k)] * (x == 0 ? cutoff : std::sin(kPi * x * cutoff) / (kPi * x)) * w;
+        }
+        out[i] = static_cast<float>(acc);
     }
     return out;
 }
@@ -179,6 +186,12 @@ void tremolo(Buf& b, double rateHz, double depth) {
         double m = 1 - depth * 0.5 * (1 + std::sin(2 * kPi * rateHz * i / kRate));
         b[i] = static_cast<float>(b[i] * m);
     }
+}
+
+void speakerBox(Buf& b, double freq, double amount) {
+    Buf band(b);
+    Biquad::bandpass(freq, 1.2).apply(band);
+    mixInto(b, band, 0, amount);
 }
 
 void reverb(Buf& b, double size, double mix, bool extend) {

@@ -75,6 +75,8 @@ void bitcrush(Buf& b, int bits, int hold);
 void drive(Buf& b, double amount);
 void chorus(Buf& b, double depthMs, double rateHz, double mix);
 void tremolo(Buf& b, double rateHz, double depth);
+// A small speaker's cone resonance: the band around `freq` lifted by `amount`.
+void speakerBox(Buf& b, double freq, double amount);
 void reverb(Buf& b, double size, double mix, bool extend = true);
 // Feed-forward compressor; threshold relative to the buffer's peak. Evens out
 // syllables so short lines sit as loud as long ones after normalisation.

@@ -1,11 +1,13 @@
 #include "Voice.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <sstream>
 #include <stdexcept>
 
+#include "Pitch.h"
 #include "Process.h"
 #include "Synth.h"
 #include "Wav.h"
@@ -15,15 +17,18 @@ namespace assetgen {
 namespace {
 
 constexpr double kMaxSpoken = 2.85;  // players cut lines at 3 s; stay clear of it
+constexpr int kSpeechRate = 16000;   // the speech engine's own rate; pitch work happens there
 
-// A character: how the speech engine is asked to speak, extra layers of the
-// same line (doubling, harmonies) and the effect chain that gives it colour.
+// A character: which engine voice speaks, how far its pitch and pace are
+// moved, extra layers of the same line (doubling, harmonies) and the effect
+// chain that gives it colour. Every stage was kept only if the words survive
+// it (measured with a recogniser against the whole set of lines).
 struct Character {
-    std::string variant;
-    int pitch, speed;
+    std::string voice;  // flite voice
+    double semitones;   // pitch shift, formants kept
+    double tempo;       // speaking rate, 1 = the engine's own
     struct Layer {
-        int pitch;
-        double gain, delay;
+        double semitones, gain, delay;
     };
     std::vector<Layer> layers;
     std::function<void(Buf&)> chain;
@@ -31,89 +36,95 @@ struct Character {
 
 const std::map<std::string, Character>& characters() {
     static const std::map<std::string, Character> table = {
-        // Main belt: a clipped robot announcer - ring modulated, crushed, with a slap echo.
+        // Main belt: a robot announcer out of a small speaker - ring modulated
+        // at a low carrier, a narrow speaker band and a short slap.
         {"zento",
-         {"en-us+m3", 42, 150, {}, [](Buf& b) {
-              highpass(b, 140);
-              ringMod(b, 46, 0.45);
-              bitcrush(b, 10, 2);
-              lowpass(b, 6500);
-              drive(b, 1.8);
-              echo(b, 0.11, 0.32, 0.38);
+         {"rms", 2, 1.1, {}, [](Buf& b) {
+              highpass(b, 220);
+              ringMod(b, 46, 0.3);
+              speakerBox(b, 2600, 0.5);
+              lowpass(b, 7000);
+              drive(b, 1.3);
+              echo(b, 0.09, 0.15, 0.12);
           }}},
-        // Second belt: low, doubled an octave under and distorted - the villain.
+        // Second belt: the villain - lower, with a quiet octave-under double and a dark room.
         {"nova",
-         {"en-us+m7", 22, 138, {{2, 0.7, 0.006}}, [](Buf& b) {
-              chorus(b, 3.0, 0.8, 0.7);
-              drive(b, 3.0);
-              lowpass(b, 4200, 0.9);
-              highpass(b, 90);
-              reverb(b, 0.5, 0.25);
+         {"rms", -3, 1.0, {{-12, 0.25, 0.004}}, [](Buf& b) {
+              chorus(b, 2.0, 0.6, 0.35);
+              drive(b, 1.6);
+              lowpass(b, 6000, 0.8);
+              highpass(b, 80);
+              reverb(b, 0.35, 0.1);
           }}},
-        // Surge trigger: bright, quick and lo-fi, like a small speaker in a gadget.
+        // Surge trigger: bright, quick and lo-fi, like a small speaker in a
+        // gadget - no bass at all (a steep cut at 400 Hz) and 8-bit samples.
         {"surge",
-         {"en-us+f3", 68, 172, {}, [](Buf& b) {
-              highpass(b, 320);
-              bitcrush(b, 7, 2);
-              lowpass(b, 5200);
-              echo(b, 0.07, 0.25, 0.3);
+         {"slt", 1, 1.15, {}, [](Buf& b) {
+              highpass(b, 400);
+              highpass(b, 400);
+              bitcrush(b, 8, 1);
+              speakerBox(b, 3000, 0.5);
+              lowpass(b, 6500);
+              echo(b, 0.07, 0.2, 0.15);
           }}},
-        // Second trigger: buzzy and flanged, with a long dark echo.
+        // Second trigger: buzzy and trembling, with a long dark echo.
         {"ntrigger",
-         {"en-us+klatt2", 34, 155, {}, [](Buf& b) {
-              tremolo(b, 31, 0.55);
-              chorus(b, 1.5, 0.35, 0.9);
-              drive(b, 2.0);
+         {"awb", -2, 1.05, {}, [](Buf& b) {
+              tremolo(b, 31, 0.3);
+              chorus(b, 1.0, 0.35, 0.4);
+              drive(b, 1.5);
               highpass(b, 120);
-              echo(b, 0.19, 0.35, 0.32);
+              echo(b, 0.19, 0.3, 0.15);
           }}},
-        // Super bottles: a choir of three pitches in a big hall.
+        // Super bottles: a choir in a hall, one voice clearly leading the other two.
         {"super",
-         {"en-us+m1", 46, 142, {{30, 0.6, 0.009}, {70, 0.45, 0.014}}, [](Buf& b) {
-              chorus(b, 2.0, 0.5, 0.5);
+         {"rms", 0, 1.0, {{4, 0.3, 0.009}, {7, 0.25, 0.014}}, [](Buf& b) {
+              chorus(b, 1.5, 0.5, 0.3);
               highpass(b, 110);
-              drive(b, 1.4);
-              reverb(b, 0.9, 0.35);
+              drive(b, 1.2);
+              reverb(b, 0.8, 0.18);
           }}},
         // The weapon: a cheeky high cartoon voice, slightly squashed.
         {"weapon",
-         {"en-us+f4", 88, 185, {}, [](Buf& b) {
+         {"slt", 5, 1.2, {}, [](Buf& b) {
               highpass(b, 250);
-              ringMod(b, 9, 0.25);
-              drive(b, 1.6);
-              echo(b, 0.05, 0.2, 0.25);
+              ringMod(b, 9, 0.15);
+              drive(b, 1.4);
+              echo(b, 0.05, 0.15, 0.15);
           }}},
     };
     return table;
 }
 
-Buf speak(const std::string& text, const Character& ch, int pitch, int speed, const VoiceContext& ctx) {
-    std::vector<std::string> argv = {ctx.espeak, "-v", ch.variant, "-p", std::to_string(std::clamp(pitch, 0, 99)), "-s",
-                                     std::to_string(std::clamp(speed, 80, 450)), "--stdout", "--", text};
+// The engine's reading of `text` at `tempo`, at the engine's rate.
+Buf speak(const std::string& text, const Character& ch, double tempo, const VoiceContext& ctx) {
+    char stretch[32];
+    std::snprintf(stretch, sizeof stretch, "duration_stretch=%.4f", 1.0 / std::clamp(tempo, 0.4, 3.0));
+    std::vector<std::string> argv = {ctx.flite, "-voice", ch.voice, "--setf", stretch, "-o", "/dev/stdout", "-t", text};
     std::vector<unsigned char> bytes;
     std::string err;
     if (!runCapture(argv, bytes, err)) throw std::runtime_error(err);
     Audio a;
     if (!decodeWav(bytes, a, err)) throw std::runtime_error("speech output: " + err);
-    Buf b = resample(a.samples, a.rate, kRate);
+    Buf b = resample(a.samples, a.rate, kSpeechRate);
     trimSilence(b, -40, 0.008);
     if (b.empty()) throw std::runtime_error("speech engine produced silence for \"" + text + "\"");
     return b;
 }
 
-// The line with its layers, before the colour chain.
-Buf dryLine(const std::string& text, const Character& ch, const Recipe& r, double speedScale, const VoiceContext& ctx,
-            int pitchOffset = 0) {
-    int pitch = static_cast<int>(r.num("pitch", ch.pitch)) + pitchOffset;
-    int speed = static_cast<int>(r.num("speed", ch.speed) * speedScale);
-    Buf b = speak(text, ch, pitch, speed, ctx);
+// The line with its layers, before the colour chain, at kRate.
+Buf dryLine(const std::string& text, const Character& ch, const Recipe& r, double tempoScale, const VoiceContext& ctx,
+            double pitchOffset = 0) {
+    const double tempo = ch.tempo * r.num("tempo", 1.0) * tempoScale;
+    const double pitch = ch.semitones + r.num("pitch", 0) + pitchOffset;
+    const Buf raw = speak(text, ch, tempo, ctx);
+    const auto marks = pitchMarks(raw, kSpeechRate);
+    Buf b = shiftPitch(raw, marks, kSpeechRate, pitch);
     for (const auto& layer : ch.layers) {
-        Buf l = speak(text, ch, pitch + layer.pitch - ch.pitch, speed, ctx);
-        // Layers may come out a little longer or shorter; they only colour the lead.
-        l.resize(b.size(), 0.0f);
-        mixInto(b, l, samples(layer.delay), layer.gain);
+        Buf l = shiftPitch(raw, marks, kSpeechRate, pitch + layer.semitones);
+        mixInto(b, l, static_cast<size_t>(layer.delay * kSpeechRate), layer.gain);
     }
-    return b;
+    return resample(b, kSpeechRate, kRate);
 }
 
 std::vector<std::string> splitBars(const std::string& s) {
@@ -125,10 +136,11 @@ std::vector<std::string> splitBars(const std::string& s) {
     return out;
 }
 
+// No compressor: loudness normalisation now evens the lines out, and
+// squeezing the syllables cost words.
 Buf colour(Buf b, const Character& ch, const Recipe& r) {
     normalizePeak(b, 0.7);
     ch.chain(b);
-    compress(b, -18, 3.5, 0.003, 0.08);
     double extraEcho = r.num("echo", 0);
     if (extraEcho > 0) echo(b, 0.16, 0.35, extraEcho);
     trimSilence(b, -48, 0.005);
@@ -137,20 +149,43 @@ Buf colour(Buf b, const Character& ch, const Recipe& r) {
 }
 
 // Text split by '|' is spoken piece by piece, `gap` apart, each piece
-// `pitchstep` higher than the last and those after the first at `piecespeed`:
-// laughs and stammered calls sound acted rather than read out.
-Buf colouredLine(const std::string& text, const Character& ch, const Recipe& r, double speedScale, const VoiceContext& ctx) {
+// `pitchstep` semitones above the last and those after the first at
+// `piecetempo`: laughs and stammered calls sound acted rather than read out.
+Buf colouredLine(const std::string& text, const Character& ch, const Recipe& r, double tempoScale, const VoiceContext& ctx) {
     auto parts = splitBars(text);
-    if (parts.size() <= 1) return colour(dryLine(text, ch, r, speedScale, ctx), ch, r);
-    const double gap = r.num("gap", 0.02) / speedScale;
-    const int step = static_cast<int>(r.num("pitchstep", 0));
+    if (parts.size() <= 1) return colour(dryLine(text, ch, r, tempoScale, ctx), ch, r);
+    const double gap = r.num("gap", 0.02) / tempoScale;
+    const double step = r.num("pitchstep", 0);
     Buf b;
     for (size_t k = 0; k < parts.size(); ++k) {
-        const double scale = k ? speedScale * r.num("piecespeed", r.num("speed", ch.speed)) / r.num("speed", ch.speed) : speedScale;
-        Buf piece = dryLine(parts[k], ch, r, scale, ctx, static_cast<int>(k) * step);
+        const double scale = k ? tempoScale * r.num("piecetempo", r.num("tempo", 1.0)) / r.num("tempo", 1.0) : tempoScale;
+        Buf piece = dryLine(parts[k], ch, r, scale, ctx, static_cast<double>(k) * step);
         mixInto(b, piece, b.size() + (k ? samples(gap) : 0));
     }
     return colour(std::move(b), ch, r);
+}
+
+// Side-chain: the bed steps back wherever the voice speaks - its speech band
+// all the way, its lows (the beat's thump) only a little - so the words sit
+// on top of the music instead of inside it.
+void duckUnder(Buf& bed, const Buf& voice, size_t offset) {
+    const double att = std::exp(-1.0 / (0.005 * kRate)), rel = std::exp(-1.0 / (0.15 * kRate));
+    Buf env(bed.size(), 0.0f);
+    double e = 0, top = 0;
+    for (size_t i = 0; i < bed.size(); ++i) {
+        const double x = i >= offset && i - offset < voice.size() ? std::fabs(voice[i - offset]) : 0.0;
+        e = x > e ? att * e + (1 - att) * x : rel * e + (1 - rel) * x;
+        env[i] = static_cast<float>(e);
+        top = std::max(top, e);
+    }
+    if (top <= 0) return;
+    Buf lows(bed);
+    lowpass(lows, 220);
+    for (size_t i = 0; i < bed.size(); ++i) {
+        const double amount = std::min(1.0, env[i] / (0.25 * top));  // fully ducked from a quarter of the voice's level
+        const double band = bed[i] - lows[i];
+        bed[i] = static_cast<float>(lows[i] * (1 - 0.4 * amount) + band * (1 - 0.85 * amount));
+    }
 }
 
 Buf renderLine(const Recipe& r, Rng& rng, const Character& ch, const VoiceContext& ctx) {
@@ -166,7 +201,11 @@ Buf renderLine(const Recipe& r, Rng& rng, const Character& ch, const VoiceContex
     }
     double total = std::min(kMaxSpoken, seconds(line) + lead + tail);
     Buf out(samples(total), 0.0f);
-    if (!r.preset.empty()) mixInto(out, renderBed(r.preset, r, rng, total, false), 0, r.num("bedlevel", 0.35));
+    if (!r.preset.empty()) {
+        Buf bed = renderBed(r.preset, r, rng, total, false);
+        duckUnder(bed, line, samples(lead));
+        mixInto(out, bed, 0, r.num("bedlevel", 0.35));
+    }
     mixInto(out, line, samples(lead), 1.0);
     out.resize(samples(total));
     fadeOut(out, 0.02);
@@ -181,7 +220,7 @@ Buf renderChant(const Recipe& r, Rng& rng, const Character& ch, const VoiceConte
     size_t n = samples(beats * beat);
     auto parts = splitBars(r.text);
     if (parts.empty()) throw std::runtime_error("chant has no syllables");
-    Buf loop(n, 0.0f);
+    Buf voice(n, 0.0f);
     double slot = beats * beat / parts.size();
     for (size_t k = 0; k < parts.size(); ++k) {
         Buf s = colour(dryLine(parts[k], ch, r, 1.0, ctx), ch, r);
@@ -190,13 +229,21 @@ Buf renderChant(const Recipe& r, Rng& rng, const Character& ch, const VoiceConte
             s.resize(samples(slot * 1.6));
             fadeOut(s, 0.04);
         }
-        mixInto(loop, s, samples(k * slot), 1.0);
+        mixInto(voice, s, samples(k * slot), 1.0);
     }
+    foldLoop(voice, n);
+    Buf loop(voice);
     if (!r.preset.empty()) {
         Buf bed = renderBed(r.preset, r, rng, static_cast<double>(n) / kRate, true);
+        // Duck against the voice as it sounds around the seam too.
+        Buf twice(voice);
+        twice.insert(twice.end(), voice.begin(), voice.end());
+        Buf bed2(bed);
+        bed2.insert(bed2.end(), bed.begin(), bed.end());
+        duckUnder(bed2, twice, 0);
+        bed.assign(bed2.begin() + static_cast<long>(n), bed2.end());
         mixInto(loop, bed, 0, r.num("bedlevel", 0.35));
     }
-    foldLoop(loop, n);
     return loop;
 }
 

@@ -10,7 +10,7 @@ namespace assetgen {
 bool hasCharacter(const std::string& id);
 
 struct VoiceContext {
-    std::string espeak = "espeak-ng";
+    std::string flite = "flite";
 };
 
 // Spoken one-shot (kind voice) or spoken loop (kind chant), finished but not

@@ -1,7 +1,7 @@
 // toybelt_assetgen: turns assets/sounds.tsv into the game's sound files.
 //   check    --names FILE --table FILE [--stamp FILE]
 //   catalog  --table FILE --out FILE.cpp [--envelopes DIR]
-//   generate --table FILE --out DIR [-j N] [--espeak PROG] [--stamp FILE]
+//   generate --table FILE --out DIR [-j N] [--flite PROG] [--stamp FILE]
 //   envelope FILE.wav...   (prints each file's loudness envelope)
 #include <sched.h>
 #include <sys/stat.h>
@@ -320,7 +320,7 @@ int cmdGenerate(const Args& a) {
     ::mkdir(out.c_str(), 0755);
     ::mkdir((out + "/.stamps").c_str(), 0755);
     VoiceContext ctx;
-    ctx.espeak = a.get("--espeak", "espeak-ng");
+    ctx.flite = a.get("--flite", "flite");
     const uint64_t gen = generatorHash();
 
     // A row is rendered when its key is stale or its file is gone; a row whose
