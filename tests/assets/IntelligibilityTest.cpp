@@ -89,8 +89,9 @@ TEST_F(Intelligibility, EveryVoiceIsMadeOutFromTheWholeSetOfLines) {
     for (const auto& m : missed) std::cout << "  missed " << m << "\n";
 
     EXPECT_GE(all.value(), 0.90);
-    for (const auto& [voice, s] : byVoice)
+    for (const auto& [voice, s] : byVoice) {
         if (s.total >= 5) EXPECT_GE(s.value(), 0.80) << voice << ": " << s.right << " of " << s.total;
+    }
 }
 
 // The same lines buried the way a careless mix buries them - muffled and
