@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                  then(kToSecondBelt, {"tap menuRight.activeButton", "tap areaMenuList.areaBuckle.menuItemCoreSystem"}),
                  true},
         LookCase{"bothEmptyOnTheSecondBelt", kToSecondBelt, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace toy

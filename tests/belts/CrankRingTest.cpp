@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RingCase{"turningLiftedAway", Belt::Main, true, true, true, true},
                       RingCase{"leverEmptyLiftedAway", Belt::Second, false, true, false, false},
                       RingCase{"leverTurningLiftedAway", Belt::Second, true, true, true, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace toy::testing

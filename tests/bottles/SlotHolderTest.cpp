@@ -62,9 +62,9 @@ TEST_P(SlotHolderSides, ThirdCountedTapPushesTheSlotIntoItsBelt) {
 INSTANTIATE_TEST_SUITE_P(AllFourSlots, SlotHolderSides,
                          ::testing::Values(SideCase{false, "bottleLeft", true}, SideCase{false, "bottleRight", false},
                                            SideCase{true, "bottleLeft", true}, SideCase{true, "bottleRight", false}),
-                         [](const ::testing::TestParamInfo<SideCase>& info) {
-                             return std::string(info.param.secondBelt ? "SecondBelt" : "MainBelt") +
-                                    (info.param.isLeft ? "Left" : "Right");
+                         [](const ::testing::TestParamInfo<SideCase>& p) {
+                             return std::string(p.param.secondBelt ? "SecondBelt" : "MainBelt") +
+                                    (p.param.isLeft ? "Left" : "Right");
                          });
 
 class SlotHolderTest : public ::testing::Test {

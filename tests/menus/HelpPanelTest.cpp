@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BeltCase{"crank", {}, "crank", "lever"},
                       BeltCase{"lever", {"tap buttonBelt.activeButton", "tap areaMenuOther.menuItemNova"}, "lever",
                                "crank"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace toy
