@@ -26,19 +26,33 @@ SDL_Surface* loadAtlas(const std::string& path, const AtlasGrid& grid, std::stri
 }
 
 AtlasLoader::AtlasLoader(std::string path, AtlasGrid grid) : path_(std::move(path)), grid_(grid) {
-    worker_ = std::thread([this] {
+    worker_ = SDL_CreateThread(
+        [](void* self) {
+            auto* loader = static_cast<AtlasLoader*>(self);
+            loader->pixels_ = loadAtlas(loader->path_, loader->grid_, loader->problem_);
+            loader->done_.store(true, std::memory_order_release);
+            return 0;
+        },
+        "emblem atlas", this);
+    if (!worker_) {
+        // No thread to be had: decode here, late rather than never.
         pixels_ = loadAtlas(path_, grid_, problem_);
         done_.store(true, std::memory_order_release);
-    });
+    }
 }
 
 AtlasLoader::~AtlasLoader() {
-    if (worker_.joinable()) worker_.join();
+    join();
     if (pixels_) SDL_FreeSurface(pixels_);
 }
 
+void AtlasLoader::join() {
+    if (worker_) SDL_WaitThread(worker_, nullptr);
+    worker_ = nullptr;
+}
+
 SDL_Surface* AtlasLoader::take(std::string& problem) {
-    if (worker_.joinable()) worker_.join();
+    join();
     problem = problem_;
     SDL_Surface* p = pixels_;
     pixels_ = nullptr;

@@ -3,7 +3,6 @@
 
 #include <atomic>
 #include <string>
-#include <thread>
 
 #include "platform/Atlas.h"
 
@@ -14,6 +13,8 @@ namespace toy {
 SDL_Surface* loadAtlas(const std::string& path, const AtlasGrid& grid, std::string& problem);
 
 // The same on a worker thread, so decoding stays off the first frame's path.
+// An SDL thread: SDL frees the error text that a failed decode leaves behind
+// only for threads of its own.
 class AtlasLoader {
 public:
     AtlasLoader(std::string path, AtlasGrid grid);
@@ -32,7 +33,8 @@ private:
     SDL_Surface* pixels_ = nullptr;
     std::string problem_;
     std::atomic<bool> done_{false};
-    std::thread worker_;
+    SDL_Thread* worker_ = nullptr;
+    void join();
 };
 
 }  // namespace toy
