@@ -72,7 +72,7 @@ TEST_F(Intelligibility, EveryVoiceIsMadeOutFromTheWholeSetOfLines) {
     const auto heard = recognise(clips, *phrases, cores());
 
     Share all;
-    std::map<std::string, Share> byVoice;
+    std::map<std::string, Share> byVoice, byBed;
     std::vector<std::string> missed;
     for (size_t i = 0; i < lines->size(); ++i) {
         const auto& l = (*lines)[i];
@@ -81,11 +81,14 @@ TEST_F(Intelligibility, EveryVoiceIsMadeOutFromTheWholeSetOfLines) {
         ++all.total;
         byVoice[l.row.voice].right += ok;
         ++byVoice[l.row.voice].total;
+        byBed[l.row.bed.empty() ? "no bed" : l.row.bed].right += ok;
+        ++byBed[l.row.bed.empty() ? "no bed" : l.row.bed].total;
         if (!ok) missed.push_back(l.row.name + " (" + l.row.voice + "): \"" + l.phrase + "\" heard as \"" + heard[i] + "\"");
     }
     std::cout << std::fixed << std::setprecision(3) << "recognised " << all.right << "/" << all.total << " = " << all.value()
               << "\n";
     for (const auto& [voice, s] : byVoice) std::cout << "  " << voice << ": " << s.right << "/" << s.total << " = " << s.value() << "\n";
+    for (const auto& [bed, s] : byBed) std::cout << "  over " << bed << ": " << s.right << "/" << s.total << " = " << s.value() << "\n";
     for (const auto& m : missed) std::cout << "  missed " << m << "\n";
 
     EXPECT_GE(all.value(), 0.90);

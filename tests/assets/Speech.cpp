@@ -24,7 +24,7 @@ std::vector<SpokenRow> readSpokenRows(const std::string& tablePath) {
         std::string c;
         while (std::getline(ss, c, '\t')) cols.push_back(c);
         if (cols.size() < 4 || (cols[1] != "voice" && cols[1] != "chant")) continue;
-        rows.push_back({cols[0], cols[1], cols[2], cols[3]});
+        rows.push_back({cols[0], cols[1], cols[2], cols[3], cols.size() > 5 ? cols[5] : ""});
     }
     return rows;
 }

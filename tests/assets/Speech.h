@@ -10,7 +10,7 @@
 
 // A spoken row of the recipe table.
 struct SpokenRow {
-    std::string name, kind, voice, text;
+    std::string name, kind, voice, text, bed;
 };
 std::vector<SpokenRow> readSpokenRows(const std::string& tablePath);
 

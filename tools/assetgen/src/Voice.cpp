@@ -115,7 +115,10 @@ Buf speak(const std::string& text, const Character& ch, double tempo, const Voic
 // The line with its layers, before the colour chain, at kRate.
 Buf dryLine(const std::string& text, const Character& ch, const Recipe& r, double tempoScale, const VoiceContext& ctx,
             double pitchOffset = 0) {
-    const double tempo = ch.tempo * r.num("tempo", 1.0) * tempoScale;
+    // A lone word is called out, not rattled off: a little slower, so its
+    // few sounds are each heard (short names were the ones most often missed).
+    const bool oneWord = text.find(' ') == std::string::npos;
+    const double tempo = ch.tempo * r.num("tempo", 1.0) * tempoScale * (oneWord ? 0.9 : 1.0);
     const double pitch = ch.semitones + r.num("pitch", 0) + pitchOffset;
     const Buf raw = speak(text, ch, tempo, ctx);
     const auto marks = pitchMarks(raw, kSpeechRate);
