@@ -60,6 +60,8 @@ void BeltLamps::build() {
     setMouseEnabled(false);
     setMouseChildren(false);
     stage().sounds().watch(*this, [this] { follow(); });
+    // Drawn alone over pictures of the rest where the world can.
+    stage().setLiveClip(this);
 }
 
 bool BeltLamps::ticking() const { return hasTick(kFollowKey); }

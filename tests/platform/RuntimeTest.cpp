@@ -291,6 +291,93 @@ TEST(Sound, ChainsAdvanceOnCompletionAndStopAllCancelsThem) {
     EXPECT_EQ(s.stage().sounds().liveCount(), 0u);
 }
 
+// Names each clip as it is drawn.
+class Named : public Clip {
+public:
+    explicit Named(std::vector<std::string>& log) : log_(log) {}
+    void draw(Canvas&) override { log_.push_back(name()); }
+
+private:
+    std::vector<std::string>& log_;
+};
+
+// The three layers of a frame split at the live clip draw, one after the
+// other, exactly what a whole render draws, whatever is hidden.
+TEST(Render, LayersAtTheLiveClipAddUpToTheWholeFrame) {
+    struct Case {
+        const char* what;
+        const char* hidden;  // a clip made invisible, or null
+        std::vector<std::string> below, live, above;
+    };
+    const Case cases[] = {
+        {"all shown", nullptr, {"a", "b", "b1"}, {"lamp", "lamp1"}, {"b3", "c", "overlay"}},
+        {"a hidden sibling below", "a", {"b", "b1"}, {"lamp", "lamp1"}, {"b3", "c", "overlay"}},
+        {"the live clip's parent hidden", "b", {"a"}, {}, {"c", "overlay"}},
+        {"a hidden clip above", "c", {"a", "b", "b1"}, {"lamp", "lamp1"}, {"b3", "overlay"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestWorld w;
+        std::vector<std::string> log;
+        auto add = [&](const char* name, Clip& parent) {
+            auto n = w.stage().make<Named>(log);
+            n->setName(name);
+            parent.addChild(n);
+            return n;
+        };
+        auto a = add("a", w.root());
+        auto b = add("b", w.root());
+        add("b1", *b);
+        auto lamp = add("lamp", *b);
+        add("lamp1", *lamp);
+        add("b3", *b);
+        add("c", w.root());
+        w.stage().setOverlay([&](Canvas&) { log.push_back("overlay"); });
+        if (c.hidden) w.stage().find(c.hidden)->setVisible(false);
+        w.stage().setLiveClip(lamp.get());
+        NullCanvas canvas;
+        auto layer = [&](Stage::Layer l) {
+            log.clear();
+            w.stage().renderLayer(canvas, l);
+            return log;
+        };
+        EXPECT_EQ(layer(Stage::Layer::Below), c.below);
+        EXPECT_EQ(layer(Stage::Layer::Live), c.live);
+        EXPECT_EQ(layer(Stage::Layer::Above), c.above);
+        log.clear();
+        w.stage().render(canvas);
+        std::vector<std::string> all = c.below;
+        all.insert(all.end(), c.live.begin(), c.live.end());
+        all.insert(all.end(), c.above.begin(), c.above.end());
+        EXPECT_EQ(log, all);
+    }
+}
+
+TEST(Render, OnlyTheLiveClipsOwnChangesLeaveTheRestStanding) {
+    TestWorld w;
+    auto lamp = w.box("lamp", {});
+    auto other = w.box("other", {});
+    w.stage().setLiveClip(lamp.get());
+    NullCanvas canvas;
+    w.stage().render(canvas);
+    EXPECT_FALSE(w.stage().dirty());
+    lamp->invalidate();
+    EXPECT_TRUE(w.stage().dirty());
+    EXPECT_TRUE(w.stage().onlyLiveDirty());
+    w.stage().renderLayer(canvas, Stage::Layer::Live);
+    EXPECT_FALSE(w.stage().dirty());
+    lamp->invalidate();
+    other->invalidate();
+    EXPECT_FALSE(w.stage().onlyLiveDirty()) << "another clip changed too: the whole frame";
+    EXPECT_EQ(w.stage().liveClip(), lamp.get());
+    w.root().removeChild(*lamp);
+    EXPECT_EQ(w.stage().liveClip(), nullptr) << "a live clip off the stage is none";
+    lamp->invalidate();
+    w.stage().render(canvas);
+    other->invalidate();
+    EXPECT_FALSE(w.stage().onlyLiveDirty());
+}
+
 // A watcher sees every start and end of a channel as it happens, with the
 // channels as they are after it, and nothing once its clip has left.
 TEST(Sound, WatchersSeeEveryChangeInItsTurnUntilTheirClipLeaves) {

@@ -24,6 +24,8 @@ if [ -n "${DISPLAY:-}" ]; then
   echo "== on X display $DISPLAY"
   SDL_VIDEODRIVER=x11 "$bench/bench_app_startup_floor" 5 2>/dev/null
   SDL_VIDEODRIVER=x11 "$bench/bench_app_memory" 2>/dev/null
+  echo "== the belt's lamps while a long line plays, on and off"
+  SDL_VIDEODRIVER=x11 "$bench/bench_app_lamps" 10 2>/dev/null
 fi
 echo "== worst tick"
 "$bench/bench_session_ticks" 30 60

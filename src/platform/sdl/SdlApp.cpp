@@ -50,6 +50,7 @@ SdlApp::~SdlApp() {
     audio_.reset();
     emblems_.reset();  // joins a decode still under way
     canvas_.reset();
+    dropLayers();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (sdl_) SDL_Quit();
@@ -162,6 +163,7 @@ void SdlApp::handle(const SDL_Event& e) {
         break;
     case SDL_RENDER_DEVICE_RESET:
         canvas_->dropTextures();
+        dropLayers();
         redraw_ = true;
         break;
     case SDL_RENDER_TARGETS_RESET:
@@ -209,20 +211,99 @@ void SdlApp::handle(const SDL_Event& e) {
     }
 }
 
-bool SdlApp::present(Stage& stage) {
-    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) return false;  // drawn again when restored
-    redraw_ = false;
-    bool ok = SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255) == 0;
-    ok = SDL_RenderClear(renderer_) == 0 && ok;
-    // The bars stay black: nothing of the stage spills past its edges.
-    const Rect vp = box_.viewport();
+namespace {
+// The stage's part of the window: the bars stay clear, nothing spills past the edges.
+SDL_Rect stageClip(const Letterbox& box) {
+    const Rect vp = box.viewport();
     const int x0 = static_cast<int>(std::lround(vp.x)), y0 = static_cast<int>(std::lround(vp.y));
-    SDL_Rect clip{x0, y0, static_cast<int>(std::lround(vp.x + vp.w)) - x0,
-                  static_cast<int>(std::lround(vp.y + vp.h)) - y0};
+    return SDL_Rect{x0, y0, static_cast<int>(std::lround(vp.x + vp.w)) - x0,
+                    static_cast<int>(std::lround(vp.y + vp.h)) - y0};
+}
+}  // namespace
+
+bool SdlApp::drawInto(SDL_Texture* target, SDL_Color clear, Stage& stage, const Stage::Layer* layer) {
+    bool ok = SDL_SetRenderTarget(renderer_, target) == 0;
+    ok = SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a) == 0 && ok;
+    ok = SDL_RenderClear(renderer_) == 0 && ok;
+    const SDL_Rect clip = stageClip(box_);
     ok = SDL_RenderSetClipRect(renderer_, &clip) == 0 && ok;
     ok = SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND) == 0 && ok;
-    stage.render(*canvas_);
+    if (layer) {
+        stage.renderLayer(*canvas_, *layer);
+    } else {
+        stage.render(*canvas_);
+    }
     ok = SDL_RenderSetClipRect(renderer_, nullptr) == 0 && ok;
+    return ok;
+}
+
+void SdlApp::dropLayers() {
+    if (below_) SDL_DestroyTexture(below_);
+    if (above_) SDL_DestroyTexture(above_);
+    below_ = above_ = nullptr;
+    layersValid_ = false;
+}
+
+bool SdlApp::presentLayered(Stage& stage, bool everything) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    if (!below_ || w != layersW_ || h != layersH_) {
+        dropLayers();
+        below_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        above_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        // Drawn with the usual blending onto clear pixels, the picture above
+        // holds premultiplied colour, so it goes on top as such.
+        const SDL_BlendMode premultiplied =
+            SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                       SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+        // Copied pixel for pixel: no filtering to pay for.
+        if (!below_ || !above_ || SDL_SetTextureBlendMode(below_, SDL_BLENDMODE_NONE) != 0 ||
+            SDL_SetTextureBlendMode(above_, premultiplied) != 0 ||
+            SDL_SetTextureScaleMode(below_, SDL_ScaleModeNearest) != 0 ||
+            SDL_SetTextureScaleMode(above_, SDL_ScaleModeNearest) != 0) {
+            dropLayers();
+            return false;
+        }
+        layersW_ = w;
+        layersH_ = h;
+    }
+    bool ok = true;
+    if (everything || !layersValid_ || !stage.onlyLiveDirty()) {
+        const Stage::Layer lower = Stage::Layer::Below, upper = Stage::Layer::Above;
+        ok = drawInto(below_, SDL_Color{0, 0, 0, 255}, stage, &lower);
+        const long long before = canvas_->primitives();
+        ok = drawInto(above_, SDL_Color{0, 0, 0, 0}, stage, &upper) && ok;
+        aboveUsed_ = canvas_->primitives() != before;
+        layersValid_ = ok;
+    }
+    const Stage::Layer live = Stage::Layer::Live;
+    ok = SDL_SetRenderTarget(renderer_, nullptr) == 0 && ok;
+    ok = SDL_RenderCopy(renderer_, below_, nullptr, nullptr) == 0 && ok;
+    const SDL_Rect clip = stageClip(box_);
+    ok = SDL_RenderSetClipRect(renderer_, &clip) == 0 && ok;
+    ok = SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND) == 0 && ok;
+    stage.renderLayer(*canvas_, live);
+    ok = SDL_RenderSetClipRect(renderer_, nullptr) == 0 && ok;
+    if (aboveUsed_) ok = SDL_RenderCopy(renderer_, above_, nullptr, nullptr) == 0 && ok;
+    return ok;
+}
+
+bool SdlApp::present(Stage& stage) {
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) return false;  // drawn again when restored
+    const bool everything = redraw_;
+    redraw_ = false;
+    bool ok = false, drawn = false;
+    // A stage with a live clip (the belt's lamps while they light) costs a
+    // frame of that clip alone, not of the whole stage.
+    if (stage.liveClip() && !layersFailed_) {
+        drawn = ok = presentLayered(stage, everything);
+        // A renderer that cannot keep the pictures draws every frame whole.
+        layersFailed_ = !drawn;
+    }
+    if (!drawn) {
+        dropLayers();
+        ok = drawInto(nullptr, SDL_Color{0, 0, 0, 255}, stage, nullptr);
+    }
     if (!ok) std::fprintf(stderr, "toybelt: drawing the frame failed: %s\n", SDL_GetError());
     SDL_RenderPresent(renderer_);
     if (!presented_) {

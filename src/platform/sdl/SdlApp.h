@@ -70,6 +70,14 @@ private:
     void pointer(bool down, Point windowPixel);
     void updateLetterbox();
     void installEmblems(Stage& stage);
+    // Clears `target` (null: the window) and draws the stage, or one layer of
+    // it, clipped to the letterbox.
+    bool drawInto(SDL_Texture* target, SDL_Color clear, Stage& stage, const Stage::Layer* layer);
+    // The frame from the pictures below and above the stage's live clip, with
+    // the live clip drawn between them; the pictures are redrawn when anything
+    // else changed. False when the renderer cannot keep such pictures.
+    bool presentLayered(Stage& stage, bool everything);
+    void dropLayers();
 
     AppOptions options_;
     bool sdl_ = false;
@@ -93,6 +101,13 @@ private:
     std::optional<SDL_FingerID> finger_;
     SDL_TouchID fingerTouch_ = 0;
     bool mouseHeld_ = false;
+    // The pictures below and above the live clip (premultiplied, see present).
+    SDL_Texture* below_ = nullptr;
+    SDL_Texture* above_ = nullptr;
+    int layersW_ = 0, layersH_ = 0;
+    bool layersValid_ = false;
+    bool aboveUsed_ = false;
+    bool layersFailed_ = false;
 };
 
 }  // namespace toy
