@@ -2,7 +2,7 @@
 // DISPLAY=:99`):
 //   - CPU of the app while a long voice line plays again and again on the belt
 //     screen, with the lamps following it and with the lamps taken off the belt
-//     (the same build, the same line);
+//     (the same build, the same line), and while the standby loop plays;
 //   - with --shots DIR, a screenshot of the transformation burst on each belt
 //     (DIR/burst-main.png, DIR/burst-second.png, through ImageMagick's import).
 //   bench_app_lamps [seconds] [--shots DIR]
@@ -70,7 +70,7 @@ toy::Clip* beltOf(toy::Stage& stage) {
 // transformation and tells when its burst shows.
 class LampDriver : public toy::TurnObserver {
 public:
-    enum class Mode { LineWithLamps, LineWithoutLamps, Burst };
+    enum class Mode { LineWithLamps, LineWithoutLamps, StandbyLoop, Burst };
     LampDriver(Mode mode, bool secondBelt, int fd) : mode_(mode), second_(secondBelt), fd_(fd) {}
 
     void turned(toy::Stage& stage) override {
@@ -102,7 +102,7 @@ public:
                     if (toy::Clip* belt = beltOf(stage))
                         if (auto lamps = belt->child("beltLamps")) belt->removeChild(*lamps);
                 }
-                line_ = stage.sounds().create(longestLine());
+                line_ = stage.sounds().create(mode_ == Mode::StandbyLoop ? "zentoriverLoopSound" : longestLine());
                 tell();  // ready: the measuring may start
                 ++step_;
                 next_ = now + 300;
@@ -111,7 +111,7 @@ public:
                 break;
         }
         if (mode_ != Mode::Burst) {
-            if (line_ && !playing_.playing()) playing_ = line_->play();
+            if (line_ && !playing_.playing()) playing_ = mode_ == Mode::StandbyLoop ? line_->loop() : line_->play();
             return;
         }
         // Three taps on each bottle push it in; a held crank transforms.
@@ -277,5 +277,6 @@ int main(int argc, char** argv) {
     const double off = measureLine(LampDriver::Mode::LineWithoutLamps, seconds);
     std::printf("lamps on   %6.2f %% of one core\nlamps off  %6.2f %% of one core\ndifference %6.2f points\n", on, off,
                 on - off);
+    std::printf("standby loop, lamps on: %.2f %% of one core\n", measureLine(LampDriver::Mode::StandbyLoop, seconds));
     return 0;
 }

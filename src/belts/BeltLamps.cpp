@@ -59,9 +59,7 @@ void splitRing(Canvas& c, Point at, double rx, double ry, double width, Color le
 void BeltLamps::build() {
     setMouseEnabled(false);
     setMouseChildren(false);
-    stage().sounds().watch(*this, [this] { follow(); });
-    // Drawn alone over pictures of the rest where the world can.
-    stage().setLiveClip(this);
+    stage().sounds().watch(*this, [this] { follow(true); });
 }
 
 bool BeltLamps::ticking() const { return hasTick(kFollowKey); }
@@ -69,10 +67,10 @@ bool BeltLamps::ticking() const { return hasTick(kFollowKey); }
 void BeltLamps::moment(ChainMoment kind, const Channel& channel) {
     if (kind == ChainMoment::None || !channel.playing()) return;
     moments_.push_back({kind, channel.id(), stage().now()});
-    follow();
+    follow(true);
 }
 
-void BeltLamps::follow() {
+void BeltLamps::follow(bool soundChanged) {
     SoundSystem& sounds = stage().sounds();
     const std::int64_t now = stage().now();
     const std::size_t before = moments_.size();
@@ -83,18 +81,22 @@ void BeltLamps::follow() {
     level_ = voiceLight(sounds, now, envelopes_);
     const int step = static_cast<int>(std::lround(level_ * 255));
     const int every = sounds.anyOneShotPlaying() ? kVoiceFrameMs : kLoopFrameMs;
-    // Going dark never waits.
-    const bool due = step != shown_ && (step == 0 || now - shownAt_ >= every);
+    // A sound that starts or stops shows at once; so does going dark.
+    const bool due = step != shown_ && (soundChanged || step == 0 || now - shownAt_ >= every);
     if (due || !moments_.empty() || moments_.size() != before) {
         shown_ = step;
         shownAt_ = now;
         invalidate();
     }
-    if (!moments_.empty() || sounds.liveCount() > 0) {
-        subscribeTick(kFollowKey, [this] { follow(); });
+    const bool busy = !moments_.empty() || sounds.liveCount() > 0;
+    if (busy) {
+        subscribeTick(kFollowKey, [this] { follow(false); });
     } else {
         unsubscribeTick(kFollowKey);
     }
+    // While lit, the lamps are the stage's live clip: a world that can draws
+    // them alone over pictures of the rest.
+    if (busy != stage().isLiveClip(*this)) stage().setLiveClip(busy ? this : nullptr);
 }
 
 BeltLamps::Colours BeltLamps::colours() const {

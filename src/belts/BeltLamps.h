@@ -22,9 +22,9 @@ class BeltLamps : public Clip {
 public:
     static constexpr int kBurstMs = 800;
     static constexpr int kSparkleMs = 700;
-    // Each new light costs a frame of the whole stage, so the drawing follows
-    // the light at most this often: quick enough for syllables, gentler for
-    // the loops (bursts and sparkles move on every tick).
+    // Each new light costs a frame, so the drawing follows the light at most
+    // this often: quick enough for syllables, gentler for the loops (bursts
+    // and sparkles move on every tick, starts and stops show at once).
     static constexpr int kVoiceFrameMs = 66;
     static constexpr int kLoopFrameMs = 200;
 
@@ -54,7 +54,8 @@ protected:
 
 private:
     // Brings the light up to what plays now; ticks while anything may change.
-    void follow();
+    // `soundChanged`: a channel started or ended, or a moment began.
+    void follow(bool soundChanged);
     struct Colours {
         Color left, right;
     };
