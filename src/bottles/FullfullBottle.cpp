@@ -75,19 +75,22 @@ void FullfullBottle::shake(std::size_t phase, int count) {
         b.modebottle = std::string(p.mode);
     }
     b.rightBottle().at(names::kBottleLed).gotoAndPlay(p.light);
-    // A missing shake sound never completes, so the chain simply ends there.
-    after(play(this->*p.sound), [this, phase, count] {
-        if (removed_) return;
-        if (isNeedStopLoop) {
-            stage().sounds().stopAll();
-            return;
-        }
-        if (count + 1 < kShakesPerPhase) {
-            shake(phase, count + 1);
-        } else {
-            shake(kPhases[phase].next, 0);
-        }
-    });
+    // A missing shake sound is a silent step: the shakes go on a turn later.
+    SoundSteps()
+        .play(this->*p.sound)
+        .then([this, phase, count] {
+            if (removed_) return;
+            if (isNeedStopLoop) {
+                stage().sounds().stopAll();
+                return;
+            }
+            if (count + 1 < kShakesPerPhase) {
+                shake(phase, count + 1);
+            } else {
+                shake(kPhases[phase].next, 0);
+            }
+        })
+        .start(*this);
 }
 
 void FullfullBottle::onRemoved() {
