@@ -43,7 +43,8 @@ std::vector<std::string> SoundLibrary::profileSoundNames() {
     const std::vector<std::string> startUp = nameSoundNames();
     std::vector<std::string> out;
     for (const auto& c : profileColumns()) {
-        for (auto s : c.sounds()) {
+        for (const ProfileField& f : kProfileFields) {
+            const std::string_view s = c.*f.column;
             if (std::find(startUp.begin(), startUp.end(), s) == startUp.end()) addOnce(out, s);
         }
     }

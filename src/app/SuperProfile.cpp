@@ -113,18 +113,7 @@ SuperProfile superProfileOf(const ToyState& state, const SoundLibrary& sounds) {
     p.isExistSuper = true;
     for (const auto& c : kColumns) {
         if (!holds(c, state)) continue;
-        p.transformSound = resolve(sounds, c.transformSound);
-        p.beltLoopSound = resolve(sounds, c.beltLoopSound);
-        p.crankLoopSound = resolve(sounds, c.crankLoopSound);
-        p.oneSideSound = resolve(sounds, c.oneSideSound);
-        p.twoSideSound = resolve(sounds, c.twoSideSound);
-        p.allSideSound = resolve(sounds, c.allSideSound);
-        p.oneSideEndSound = resolve(sounds, c.oneSideEndSound);
-        p.twoSideEndSound = resolve(sounds, c.twoSideEndSound);
-        p.allSideEndSound = resolve(sounds, c.allSideEndSound);
-        p.onlyNameSound = resolve(sounds, c.onlyNameSound);
-        p.finishNameSound = resolve(sounds, c.finishNameSound);
-        p.finishSound = resolve(sounds, c.finishSound);
+        for (const ProfileField& f : kProfileFields) p.*f.sound = resolve(sounds, c.*f.column);
         return p;
     }
     return p;

@@ -35,13 +35,29 @@ struct ProfileColumn {
     std::string_view transformSound{}, beltLoopSound{}, crankLoopSound{}, oneSideSound{}, twoSideSound{},
         allSideSound{}, oneSideEndSound{}, twoSideEndSound{}, allSideEndSound{}, onlyNameSound{}, finishNameSound{},
         finishSound{};
-
-    // Every sound of the column, none included, in field order.
-    constexpr std::array<std::string_view, 12> sounds() const {
-        return {transformSound,  beltLoopSound,   crankLoopSound,  oneSideSound,  twoSideSound,    allSideSound,
-                oneSideEndSound, twoSideEndSound, allSideEndSound, onlyNameSound, finishNameSound, finishSound};
-    }
 };
+
+// The profile's sound fields, each by its name, in the record and in a column:
+// the one list that ties the two together and names them to the belts' chains.
+struct ProfileField {
+    std::string_view name;
+    SoundPtr SuperProfile::*sound;
+    std::string_view ProfileColumn::*column;
+};
+inline constexpr std::array<ProfileField, 12> kProfileFields = {{
+    {"transformSound", &SuperProfile::transformSound, &ProfileColumn::transformSound},
+    {"beltLoopSound", &SuperProfile::beltLoopSound, &ProfileColumn::beltLoopSound},
+    {"crankLoopSound", &SuperProfile::crankLoopSound, &ProfileColumn::crankLoopSound},
+    {"oneSideSound", &SuperProfile::oneSideSound, &ProfileColumn::oneSideSound},
+    {"twoSideSound", &SuperProfile::twoSideSound, &ProfileColumn::twoSideSound},
+    {"allSideSound", &SuperProfile::allSideSound, &ProfileColumn::allSideSound},
+    {"oneSideEndSound", &SuperProfile::oneSideEndSound, &ProfileColumn::oneSideEndSound},
+    {"twoSideEndSound", &SuperProfile::twoSideEndSound, &ProfileColumn::twoSideEndSound},
+    {"allSideEndSound", &SuperProfile::allSideEndSound, &ProfileColumn::allSideEndSound},
+    {"onlyNameSound", &SuperProfile::onlyNameSound, &ProfileColumn::onlyNameSound},
+    {"finishNameSound", &SuperProfile::finishNameSound, &ProfileColumn::finishNameSound},
+    {"finishSound", &SuperProfile::finishSound, &ProfileColumn::finishSound},
+}};
 // In priority order: the first column whose bottle is loaded and whose
 // condition holds is the profile.
 std::span<const ProfileColumn> profileColumns();

@@ -349,7 +349,7 @@ SoundPtr BeltDriver::chainSound(const ChainItem& item, ChainRun& base) {
             return at < 0 ? nullptr : sounds_[static_cast<std::size_t>(at)];
         }
         case Scope::Super:
-            return run.profile.*kSuperFields[static_cast<std::size_t>(item.id)].second;
+            return run.profile.*kProfileFields[static_cast<std::size_t>(item.id)].sound;
         case Scope::Pair:
             return run.match.*kPairFields[static_cast<std::size_t>(item.id)].second;
         case Scope::Slot:
@@ -447,7 +447,7 @@ bool BeltDriver::chainHolds(const ChainCondition& c, ChainRun& base) {
             ClipPtr unit = run.unitClip.lock();
             return unit && beltparts::isMaxSurgeOn(*unit);
         }
-        case Condition::Has: return run.profile.*kSuperFields[static_cast<std::size_t>(c.arg)].second != nullptr;
+        case Condition::Has: return run.profile.*kProfileFields[static_cast<std::size_t>(c.arg)].sound != nullptr;
         case Condition::Crank: return run.crank == c.arg;
     }
     return false;

@@ -16,6 +16,11 @@ int fieldIn(const Pairs& pairs, std::string_view name) {
         if (pairs[i].first == name) return static_cast<int>(i);
     return -1;
 }
+int profileField(std::string_view name) {
+    for (std::size_t i = 0; i < kProfileFields.size(); ++i)
+        if (kProfileFields[i].name == name) return static_cast<int>(i);
+    return -1;
+}
 
 int smallNumber(std::string_view v) {
     if (v.size() != 1 || v[0] < '0' || v[0] > '9') return -1;
@@ -29,7 +34,7 @@ int BeltVocabulary::scope(std::string_view name) const { return lookUp(kScopes, 
 int BeltVocabulary::field(int scope, std::string_view name) const {
     switch (static_cast<Scope>(scope)) {
         case Scope::Unit: return fieldIn(kUnitRoles, name);
-        case Scope::Super: return fieldIn(kSuperFields, name);
+        case Scope::Super: return profileField(name);
         case Scope::Pair: return fieldIn(kPairFields, name);
         case Scope::Slot:
         case Scope::Partner: return fieldIn(kSlotFields, name);
@@ -50,7 +55,7 @@ int BeltVocabulary::condition(std::string_view name, std::string_view value, int
     const int id = lookUp(kConditions, name);
     if (id == static_cast<int>(Condition::Has)) {
         if (!value.starts_with("super.")) return -1;
-        arg = fieldIn(kSuperFields, value.substr(6));
+        arg = profileField(value.substr(6));
         return arg >= 0 ? id : -1;
     }
     if (id == static_cast<int>(Condition::Crank)) {

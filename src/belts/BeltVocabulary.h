@@ -77,6 +77,7 @@ inline constexpr Word<Condition> kConditions[] = {
 };
 
 // The fields of each scope; a compiled item holds the field's index here.
+// The super scope's fields are the profile's (kProfileFields).
 inline constexpr std::array<std::pair<std::string_view, std::string_view UnitSoundSet::*>, 10> kUnitRoles = {{
     {"transformation", &UnitSoundSet::transformation},
     {"overflow", &UnitSoundSet::overflow},
@@ -88,20 +89,6 @@ inline constexpr std::array<std::pair<std::string_view, std::string_view UnitSou
     {"attack", &UnitSoundSet::attack},
     {"attackEnd", &UnitSoundSet::attackEnd},
     {"attackBreakEnd", &UnitSoundSet::attackBreakEnd},
-}};
-inline constexpr std::array<std::pair<std::string_view, SoundPtr SuperProfile::*>, 12> kSuperFields = {{
-    {"transformSound", &SuperProfile::transformSound},
-    {"beltLoopSound", &SuperProfile::beltLoopSound},
-    {"crankLoopSound", &SuperProfile::crankLoopSound},
-    {"oneSideSound", &SuperProfile::oneSideSound},
-    {"twoSideSound", &SuperProfile::twoSideSound},
-    {"allSideSound", &SuperProfile::allSideSound},
-    {"oneSideEndSound", &SuperProfile::oneSideEndSound},
-    {"twoSideEndSound", &SuperProfile::twoSideEndSound},
-    {"allSideEndSound", &SuperProfile::allSideEndSound},
-    {"onlyNameSound", &SuperProfile::onlyNameSound},
-    {"finishNameSound", &SuperProfile::finishNameSound},
-    {"finishSound", &SuperProfile::finishSound},
 }};
 inline constexpr std::array<std::pair<std::string_view, SoundPtr MatchResult::*>, 2> kPairFields = {{
     {"transformSound", &MatchResult::transformSound},
