@@ -2,6 +2,7 @@
 
 #include "app/AppClips.h"
 #include "app/Captions.h"
+#include "app/MuteMark.h"
 #include "app/Root.h"
 #include "bottles/BottleClips.h"
 #include "belts/BeltClips.h"
@@ -23,6 +24,7 @@ void registerToyClips(Stage& stage) {
 void startToy(Stage& stage) {
     registerToyClips(stage);
     installCaptions(stage);
+    installMuteMark(stage);
     stage.startRoot(Root::kClassName);
 }
 

@@ -28,7 +28,7 @@ std::vector<std::string> currentCaptions(Stage& stage) {
 }
 
 void installCaptions(Stage& stage) {
-    stage.setOverlay([&stage](Canvas& c) {
+    stage.addOverlay([&stage](Canvas& c) {
         auto lines = currentCaptions(stage);
         if (lines.empty()) return;
         // The newest lines matter most; three fit comfortably.

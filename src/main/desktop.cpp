@@ -10,25 +10,35 @@
 #include "bottles/BottleEmblems.h"
 #include "platform/Stage.h"
 #include "platform/World.h"
+#include "platform/sdl/AppPaths.h"
 #include "platform/sdl/CurlHttp.h"
+#include "platform/sdl/DesktopSettings.h"
 #include "platform/sdl/SdlApp.h"
 
 namespace {
 
-constexpr const char* kUsage = "usage: toybelt [--check] [--help] [--version]\n";
+constexpr const char* kUsage = "usage: toybelt [--fullscreen] [--check] [--help] [--version]\n";
 
 constexpr const char* kHelp =
     "Toybelt: a transformation belt toy on the screen. Play it with a mouse or a finger.\n"
     "\n"
     "options:\n"
-    "  --check     start, draw the first frame, then exit (0 when the toy came up)\n"
-    "  --help      show this help and exit\n"
-    "  --version   show the version and exit\n"
+    "  --fullscreen  start full screen\n"
+    "  --check       start, draw the first frame, then exit (0 when the toy came up)\n"
+    "  --help        show this help and exit\n"
+    "  --version     show the version and exit\n"
     "\n"
     "keys:\n"
-    "  Escape      quit\n"
+    "  F11, Alt+Enter  full screen on or off\n"
+    "  M               sound off or on (the toy goes on; captions and lights still show)\n"
+    "  Escape          quit\n"
     "\n"
-    "The window scales to any size; the toy keeps its shape with bars at the sides.\n";
+    "The window scales to any size; the toy keeps its shape with bars at the sides.\n"
+    "The window's size, place, full screen and mute are remembered in\n"
+    "$XDG_CONFIG_HOME/toybelt/settings (~/.config/toybelt/settings).\n"
+    "\n"
+    "environment:\n"
+    "  TOYBELT_DATA_DIR  a folder with the sounds (sounds/) and pictures (emblems/) to use\n";
 
 // --check: the toy is up once its first frame is on screen; a frame that
 // never comes within the limit is a failure.
@@ -59,6 +69,7 @@ private:
 
 int main(int argc, char** argv) {
     bool check = false;
+    bool fullscreen = false;
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
@@ -72,6 +83,8 @@ int main(int argc, char** argv) {
         }
         if (std::strcmp(a, "--check") == 0) {
             check = true;
+        } else if (std::strcmp(a, "--fullscreen") == 0) {
+            fullscreen = true;
         } else {
             std::fprintf(stderr, "toybelt: unknown option %s\n%s", a, kUsage);
             return 2;
@@ -80,10 +93,25 @@ int main(int argc, char** argv) {
 
     StartupCheck startup;
     toy::AppOptions options;
-    options.assetDir = TOYBELT_ASSET_DIR;
+    const toy::AppData data = toy::findAppData(TOYBELT_BUILD_SOUNDS, TOYBELT_BUILD_EMBLEMS);
+    if (data.soundDir.empty())
+        std::fprintf(stderr, "toybelt: cannot find the sounds beside the program (set TOYBELT_DATA_DIR); "
+                             "playing without them\n");
+    options.assetDir = data.soundDir;
     options.start = toy::startToy;
-    options.emblemAtlas = TOYBELT_EMBLEM_ATLAS;
+    options.emblemAtlas = data.emblemAtlas;
     options.emblemGrid = toy::emblemAtlasGrid();
+    options.fullscreen = fullscreen;
+    // The start-up check leaves the user's settings alone: it reads none and writes none.
+    const std::string settingsPath = check ? "" : toy::desktopSettingsPath();
+    if (!settingsPath.empty()) {
+        std::string problem;
+        options.remembered = toy::loadDesktopSettings(settingsPath, problem);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "toybelt: settings ignored: %s\n", problem.c_str());
+        }
+    }
+    // Every exit writes the file anew, a damaged one included.
     if (check) options.observer = &startup;
     // One libcurl set-up for the whole run, outliving the app and its loader;
     // without it the app keeps its loader that fails every request.
@@ -96,6 +124,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     const int code = app.run();
+    if (!settingsPath.empty()) {
+        std::string problem;
+        if (!toy::saveDesktopSettings(settingsPath, app.remembered(), problem))
+            std::fprintf(stderr, "toybelt: settings not saved: %s\n", problem.c_str());
+    }
     if (!check) return code;
     if (!startup.framed()) {
         std::fprintf(stderr, "toybelt: no frame was shown within %lld s\n",

@@ -70,6 +70,13 @@ void SoundSystem::stop(ChannelId id) {
     changed();
 }
 
+void SoundSystem::setMuted(bool muted) {
+    if (muted == muted_) return;
+    muted_ = muted;
+    backend_.setMuted(muted);
+    stage_.markDirty();  // the mute mark shows the change
+}
+
 void SoundSystem::stopAll() {
     stage_.emit("stopall");
     auto dropped = std::move(live_);

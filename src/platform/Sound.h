@@ -31,6 +31,9 @@ public:
     virtual void start(ChannelId id, const AudioAsset& asset, int startMs, int repeats) = 0;
     virtual void stop(ChannelId id) = 0;
     virtual void stopAll() = 0;
+    // Silences (or restores) everything the backend plays, now and later.
+    // Channels go on and end on time: only what reaches the speaker changes.
+    virtual void setMuted(bool) {}
 };
 
 class SoundSystem;
@@ -89,6 +92,9 @@ public:
     Channel gap();
     void stop(ChannelId id);
     void stopAll();
+    // The user's mute switch: the toy goes on, nothing is heard.
+    void setMuted(bool muted);
+    bool muted() const { return muted_; }
     // Drops every channel silently (teardown).
     void clear();
 
@@ -143,6 +149,7 @@ private:
     Stage& stage_;
     AudioBackend& backend_;
     ChannelId next_ = 1;
+    bool muted_ = false;
     std::map<ChannelId, Live> live_;  // ordered by id = start order
     std::unordered_map<std::string, std::shared_ptr<const AudioAsset>> assets_;
     std::unordered_map<std::string, bool> failed_;

@@ -293,10 +293,10 @@ void Stage::render(Canvas& canvas) {
     dirty_ = false;
     liveDirty_ = false;
     if (root_) renderClip(*root_, Affine{}, 1.0, canvas);
-    if (overlay_) {
+    for (auto& overlay : overlays_) {
         canvas.setTransform(Affine{});
         canvas.setAlpha(1);
-        overlay_(canvas);
+        overlay(canvas);
     }
 }
 
@@ -340,10 +340,12 @@ void Stage::renderLayer(Canvas& canvas, Layer layer) {
     }
     Layer at = Layer::Below;
     if (root_) renderLayerOf(*root_, Affine{}, 1.0, canvas, layer, at);
-    if (layer == Layer::Above && overlay_) {
-        canvas.setTransform(Affine{});
-        canvas.setAlpha(1);
-        overlay_(canvas);
+    if (layer == Layer::Above) {
+        for (auto& overlay : overlays_) {
+            canvas.setTransform(Affine{});
+            canvas.setAlpha(1);
+            overlay(canvas);
+        }
     }
 }
 

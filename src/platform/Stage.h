@@ -144,7 +144,8 @@ public:
     enum class Layer { Below, Live, Above };
     void renderLayer(Canvas& canvas, Layer layer);
     // Extra layer drawn above the root (captions); set by the app.
-    void setOverlay(std::function<void(Canvas&)> overlay) { overlay_ = std::move(overlay); }
+    // Layers drawn above the root in the order added (captions, the mute mark).
+    void addOverlay(std::function<void(Canvas&)> overlay) { overlays_.push_back(std::move(overlay)); }
 
     // Internal: clip bookkeeping.
     void clipDetached(Clip& c);
@@ -194,7 +195,7 @@ private:
     bool liveDirty_ = false;
     std::weak_ptr<Clip> live_;
     const Clip* liveRaw_ = nullptr;
-    std::function<void(Canvas&)> overlay_;
+    std::vector<std::function<void(Canvas&)>> overlays_;
     ClipPtr root_;  // last: destroyed first
 };
 

@@ -12,6 +12,9 @@ namespace {
 
 // A quiet toy still looks at the clock this often.
 constexpr int kLongestSleepMs = 250;
+constexpr int kMinWidth = 320, kMinHeight = 180;
+// A remembered size past this is not taken (the drivers' own limits lie near).
+constexpr int kMaxSide = 8192;
 
 void setHint(const char* name, const char* value) {
     if (!SDL_SetHint(name, value))
@@ -31,6 +34,18 @@ void defaultWindowSize(int& w, int& h) {
     }
     w = std::max(320, static_cast<int>(fw));
     h = std::max(180, static_cast<int>(fh));
+}
+
+// A window placed where no display shows it would be lost off screen.
+bool onSomeDisplay(int x, int y, int w, int h) {
+    const int n = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < n; ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayBounds(i, &r) != 0) continue;
+        // At least a corner's worth of the title bar must be on this display.
+        if (x + w > r.x + 40 && x < r.x + r.w - 40 && y >= r.y - 10 && y < r.y + r.h - 40) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -78,13 +93,30 @@ bool SdlApp::start(std::string& error) {
 
     int w = 0, h = 0;
     defaultWindowSize(w, h);
-    window_ = SDL_CreateWindow("Toybelt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const DesktopSettings& last = options_.remembered;
+    if (last.width > 0 && last.height > 0) {
+        w = std::clamp(last.width, kMinWidth, kMaxSide);
+        h = std::clamp(last.height, kMinHeight, kMaxSide);
+    }
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (last.x && last.y && onSomeDisplay(*last.x, *last.y, w, h)) {
+        x = *last.x;
+        y = *last.y;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options_.fullscreen || last.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow("Toybelt", x, y, w, h, flags);
     if (!window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
-    SDL_SetWindowMinimumSize(window_, 320, 180);
+    SDL_SetWindowMinimumSize(window_, kMinWidth, kMinHeight);
+    windowed_.width = w;
+    windowed_.height = h;
+    if (x != SDL_WINDOWPOS_CENTERED) {
+        windowed_.x = x;
+        windowed_.y = y;
+    }
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) {
         std::fprintf(stderr, "toybelt: no accelerated renderer (%s); drawing in software\n", SDL_GetError());
@@ -101,6 +133,7 @@ bool SdlApp::start(std::string& error) {
     stage_ = std::make_unique<Stage>(StageServices{*audio_, sink_, *http_, banner_, Settings::defaults()});
     turns_ = std::make_unique<TurnOrder>(*stage_, WorldParts{*this, *audio_, *http_, this, this});
     turns_->setObserver(options_.observer);
+    if (last.muted) stage_->sounds().setMuted(true);
     stage_->setNow(now());
     if (!options_.start) {
         error = "there is no toy to start";
@@ -139,15 +172,30 @@ void SdlApp::handle(const SDL_Event& e) {
     case SDL_QUIT:
         quit_ = true;
         break;
-    case SDL_KEYDOWN:
-        if (e.key.keysym.sym == SDLK_ESCAPE) quit_ = true;
+    case SDL_KEYDOWN: {
+        const SDL_Keycode key = e.key.keysym.sym;
+        const Uint16 mods = e.key.keysym.mod;
+        if (key == SDLK_ESCAPE) {
+            quit_ = true;
+        } else if (e.key.repeat) {
+            break;  // a held key toggles once
+        } else if (key == SDLK_F11 || ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (mods & KMOD_ALT))) {
+            toggleFullscreen();
+        } else if (key == SDLK_m && !(mods & (KMOD_CTRL | KMOD_ALT | KMOD_GUI))) {
+            toggleMute();
+        }
         break;
+    }
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
             updateLetterbox();
+            noteWindowedGeometry();
             redraw_ = true;
+            break;
+        case SDL_WINDOWEVENT_MOVED:
+            noteWindowedGeometry();
             break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
@@ -209,6 +257,49 @@ void SdlApp::handle(const SDL_Event& e) {
         audio_->onEvent(e);  // a sound's end: delivered with the turn's other ends
         break;
     }
+}
+
+bool SdlApp::fullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void SdlApp::toggleFullscreen() {
+    if (!window_) return;
+    const bool want = !fullscreen();
+    if (SDL_SetWindowFullscreen(window_, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        std::fprintf(stderr, "toybelt: cannot %s full screen: %s\n", want ? "enter" : "leave", SDL_GetError());
+        return;
+    }
+    updateLetterbox();
+    redraw_ = true;
+}
+
+void SdlApp::toggleMute() {
+    if (stage_) stage_->sounds().setMuted(!stage_->sounds().muted());
+}
+
+// Only a window that is neither full screen nor minimised or maximised tells
+// the size to come back to.
+void SdlApp::noteWindowedGeometry() {
+    if (!window_) return;
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) return;
+    int w = 0, h = 0, x = 0, y = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    SDL_GetWindowPosition(window_, &x, &y);
+    if (w > 0 && h > 0) {
+        windowed_.width = w;
+        windowed_.height = h;
+    }
+    windowed_.x = x;
+    windowed_.y = y;
+}
+
+DesktopSettings SdlApp::remembered() const {
+    DesktopSettings s = windowed_;
+    s.fullscreen = fullscreen();
+    s.muted = muted();
+    return s;
 }
 
 namespace {

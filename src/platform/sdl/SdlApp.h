@@ -16,6 +16,7 @@
 #include "platform/World.h"
 #include "platform/sdl/AppAudio.h"
 #include "platform/sdl/AtlasLoader.h"
+#include "platform/sdl/DesktopSettings.h"
 #include "platform/sdl/SdlCanvas.h"
 
 namespace toy {
@@ -29,6 +30,10 @@ struct AppOptions {
     std::function<void(Stage&)> start;
     // Follows the turns from outside: the start-up check, benchmarks.
     TurnObserver* observer = nullptr;
+    // The window and mute state of the last run; `fullscreen` starts so
+    // whatever they say.
+    DesktopSettings remembered;
+    bool fullscreen = false;
 };
 
 // The app's log: trace lines to stderr; sound and other events are not shown.
@@ -57,6 +62,15 @@ public:
     // every request). Before start() only.
     void setHttpLoader(std::unique_ptr<WorldHttp> loader);
 
+    // F11 and Alt+Enter; M. The stage stays letterboxed in either window.
+    void toggleFullscreen();
+    void toggleMute();
+    bool fullscreen() const;
+    bool muted() const { return stage_ && stage_->sounds().muted(); }
+    // What to remember of this run: the windowed size and place (also while
+    // full screen), full screen, mute.
+    DesktopSettings remembered() const;
+
 private:
     // WorldClock: ms since start().
     std::int64_t now() const override;
@@ -78,6 +92,7 @@ private:
     // else changed. False when the renderer cannot keep such pictures.
     bool presentLayered(Stage& stage, bool everything);
     void dropLayers();
+    void noteWindowedGeometry();
 
     AppOptions options_;
     bool sdl_ = false;
@@ -108,6 +123,7 @@ private:
     bool layersValid_ = false;
     bool aboveUsed_ = false;
     bool layersFailed_ = false;
+    DesktopSettings windowed_;  // size and place outside full screen
 };
 
 }  // namespace toy

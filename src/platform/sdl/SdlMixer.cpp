@@ -189,6 +189,13 @@ void SdlMixer::stopAll() {
     for (auto& p : plays_) p = Play{};
 }
 
+void SdlMixer::setMuted(bool muted) {
+    // The master volume covers every channel, also those added later when
+    // the count grows; channels keep playing, so their ends come on time.
+    muted_ = muted;
+    Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
+}
+
 bool SdlMixer::onEvent(const SDL_Event& e) {
     if (e.type != eventType_) return false;
     if (unsigned lost = lostReports_.exchange(0, std::memory_order_relaxed)) {

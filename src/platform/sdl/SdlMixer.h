@@ -40,6 +40,8 @@ public:
     void start(ChannelId id, const AudioAsset& asset, int startMs, int repeats) override;
     void stop(ChannelId id) override;
     void stopAll() override;
+    void setMuted(bool muted) override;
+    bool muted() const { return muted_; }
 
     bool onEvent(const SDL_Event& e) override;
     std::optional<ChannelId> popEnded(std::int64_t t) override;
@@ -83,6 +85,7 @@ private:
     int rate_;
     int frameBytes_;
     int outChannels_;
+    bool muted_ = false;
     ChannelBook book_;
     std::vector<Play> plays_;  // by mixer channel
     TimedChannels silent_;  // plays the mixer could not take end on time, silently
