@@ -332,7 +332,7 @@ TEST(Render, LayersAtTheLiveClipAddUpToTheWholeFrame) {
         add("lamp1", *lamp);
         add("b3", *b);
         add("c", w.root());
-        w.stage().setOverlay([&](Canvas&) { log.push_back("overlay"); });
+        w.stage().addOverlay([&](Canvas&) { log.push_back("overlay"); });
         if (c.hidden) w.stage().find(c.hidden)->setVisible(false);
         w.stage().setLiveClip(lamp.get());
         NullCanvas canvas;

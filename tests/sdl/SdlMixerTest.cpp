@@ -124,5 +124,22 @@ TEST_F(SdlMixerOnDummy, AReportedEndIsDeliveredInTheTurnUnlessTheChannelWasStopp
     }
 }
 
+// Muted, the device hears nothing, yet every play still ends by itself and
+// its end comes back in the order the plays ended.
+TEST_F(SdlMixerOnDummy, MutedTheMixerIsSilentAndEndsStillArriveInOrder) {
+    writeWav("longClass", 160);
+    std::string error;
+    auto longer = mixer_->load("longClass", error);
+    ASSERT_TRUE(longer) << error;
+    mixer_->setMuted(true);
+    EXPECT_EQ(Mix_MasterVolume(-1), 0);
+    mixer_->start(1, *longer, 0, 0);
+    mixer_->start(2, *blip_, 0, 0);
+    ASSERT_TRUE(takeReports(2));
+    EXPECT_EQ(ends(), (std::vector<ChannelId>{2, 1}));
+    mixer_->setMuted(false);
+    EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME);
+}
+
 }  // namespace
 }  // namespace toy

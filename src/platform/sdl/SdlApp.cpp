@@ -43,7 +43,7 @@ bool onSomeDisplay(int x, int y, int w, int h) {
         SDL_Rect r;
         if (SDL_GetDisplayBounds(i, &r) != 0) continue;
         // At least a corner's worth of the title bar must be on this display.
-        if (x + w > r.x + 40 && x < r.x + r.w - 40 && y >= r.y - 10 && y < r.y + r.h - 40) return true;
+        if (x + w > r.x + 40 && x < r.x + r.w - 40 && y + h > r.y && y >= r.y - 10 && y < r.y + r.h - 40) return true;
     }
     return false;
 }

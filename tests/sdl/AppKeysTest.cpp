@@ -1,0 +1,142 @@
+// The desktop keys through the app's own loop: events go into SDL's queue as a
+// window system would put them there, and the app is looked at a turn later.
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "ToyClips.h"
+#include "platform/Stage.h"
+#include "platform/World.h"
+#include "platform/sdl/SdlApp.h"
+
+namespace toy {
+namespace {
+
+// Runs one step after each turn, so the events a step pushes are handled by
+// the next turn before the following step looks.
+class Steps : public TurnObserver {
+public:
+    std::vector<std::function<void(Stage&)>> steps;
+    void turned(Stage& stage) override {
+        now_ = stage.now();
+        if (next_ < steps.size()) steps[next_++](stage);
+    }
+    std::optional<std::int64_t> wantsTurnAt() const override { return now_ + 5; }
+    bool finished() const override { return next_ >= steps.size(); }
+
+private:
+    std::size_t next_ = 0;
+    std::int64_t now_ = 0;
+};
+
+void key(SDL_Keycode sym, Uint16 mod = KMOD_NONE, bool repeat = false) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.repeat = repeat ? 1 : 0;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    SDL_PushEvent(&e);
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    SDL_PushEvent(&e);
+}
+
+void click(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_PRESSED;
+    e.button.clicks = 2;  // a double click, as a window system would count it
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.state = SDL_RELEASED;
+    SDL_PushEvent(&e);
+}
+
+class AppKeys : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        options_.assetDir = TOYBELT_ASSET_DIR;
+        options_.start = startToy;
+        options_.observer = &steps_;
+    }
+    void run() {
+        SdlApp app(options_);
+        app_ = &app;
+        std::string error;
+        ASSERT_TRUE(app.start(error)) << error;
+        app.run();
+        app_ = nullptr;
+    }
+    AppOptions options_;
+    Steps steps_;
+    SdlApp* app_ = nullptr;
+};
+
+TEST_F(AppKeys, F11AndAltEnterToggleFullScreenAndNothingElseDoes) {
+    std::vector<bool> seen;
+    auto look = [&] { seen.push_back(app_->fullscreen()); };
+    steps_.steps = {
+        [&](Stage&) { look(); key(SDLK_F11); },
+        [&](Stage&) { look(); key(SDLK_F11, KMOD_NONE, true); },   // held: repeats toggle nothing
+        [&](Stage&) { look(); key(SDLK_RETURN, KMOD_LALT); },
+        [&](Stage&) { look(); key(SDLK_RETURN); },                  // Enter alone is no toggle
+        [&](Stage&) { look(); click(400, 300); click(400, 300); },  // quick taps on the stage
+        [&](Stage&) { look(); key(SDLK_KP_ENTER, KMOD_RALT); },
+        [&](Stage&) { look(); },
+    };
+    run();
+    EXPECT_EQ(seen, (std::vector<bool>{false, true, true, false, false, false, true}));
+}
+
+TEST_F(AppKeys, MMutesAndUnmutesWhileTheToyGoesOn) {
+    std::vector<bool> muted;
+    std::vector<int> volume;
+    bool mixerOpen = false;
+    auto look = [&](Stage& stage) {
+        muted.push_back(stage.sounds().muted());
+        if (Mix_QuerySpec(nullptr, nullptr, nullptr)) {
+            mixerOpen = true;
+            volume.push_back(Mix_MasterVolume(-1));
+        }
+    };
+    steps_.steps = {
+        [&](Stage& s) { look(s); key(SDLK_m); },
+        [&](Stage& s) { look(s); key(SDLK_m, KMOD_LCTRL); },  // Ctrl+M is not the mute key
+        [&](Stage& s) { look(s); key(SDLK_m); },
+        [&](Stage& s) { look(s); },
+    };
+    run();
+    EXPECT_EQ(muted, (std::vector<bool>{false, true, true, false}));
+    if (mixerOpen) {
+        EXPECT_EQ(volume, (std::vector<int>{MIX_MAX_VOLUME, 0, 0, MIX_MAX_VOLUME}));
+    }
+}
+
+TEST_F(AppKeys, TheRememberedStateIsWhereTheAppStartsAndWhatItReports) {
+    options_.remembered.width = 900;
+    options_.remembered.height = 500;
+    options_.remembered.muted = true;
+    options_.fullscreen = true;  // --fullscreen
+    std::optional<DesktopSettings> atStart;
+    steps_.steps = {[&](Stage&) { atStart = app_->remembered(); }};
+    run();
+    ASSERT_TRUE(atStart);
+    EXPECT_EQ(atStart->width, 900);
+    EXPECT_EQ(atStart->height, 500);
+    EXPECT_TRUE(atStart->muted);
+    EXPECT_TRUE(atStart->fullscreen);
+}
+
+}  // namespace
+}  // namespace toy
