@@ -9,6 +9,7 @@
 #include <cmath>
 #include <fstream>
 #include <mutex>
+#include <numeric>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -67,18 +68,28 @@ std::vector<int16_t> to16k(const std::vector<int16_t>& in, int rate) {
     if (rate == 16000) return in;
     const double ratio = 16000.0 / rate;
     const double cutoff = std::min(1.0, ratio) * 0.95;  // of the lower Nyquist
-    const int half = 24;
+    const long half = 24;
+    // The output's position between input samples repeats every `phases`
+    // samples, so the filter is worked out once per phase.
+    const long phases = 16000 / std::gcd(16000, rate);
+    std::vector<double> taps(static_cast<size_t>(phases * (2 * half + 1)));
+    for (long p = 0; p < phases; ++p)
+        for (long t = 0; t <= 2 * half; ++t) {
+            const double centre = static_cast<double>(p) / ratio;
+            const double x = static_cast<double>(static_cast<long>(std::floor(centre)) - half + t) - centre;
+            const double w = 0.5 + 0.5 * std::cos(M_PI * x / (half + 1));  // Hann
+            taps[static_cast<size_t>(p * (2 * half + 1) + t)] = (x == 0 ? cutoff : std::sin(M_PI * x * cutoff) / (M_PI * x)) * w;
+        }
+    const long inPerCycle = rate / std::gcd(16000, rate);
     std::vector<int16_t> out(static_cast<size_t>(static_cast<double>(in.size()) * ratio));
     for (size_t i = 0; i < out.size(); ++i) {
-        const double centre = static_cast<double>(i) / ratio;
-        const long first = static_cast<long>(std::floor(centre)) - half;
+        const long cycle = static_cast<long>(i) / phases, p = static_cast<long>(i) % phases;
+        const long first = cycle * inPerCycle + static_cast<long>(std::floor(static_cast<double>(p) / ratio)) - half;
+        const double* tap = &taps[static_cast<size_t>(p * (2 * half + 1))];
         double acc = 0;
-        for (long k = first; k <= first + 2 * half; ++k) {
-            if (k < 0 || k >= static_cast<long>(in.size())) continue;
-            const double x = static_cast<double>(k) - centre;
-            const double w = 0.5 + 0.5 * std::cos(M_PI * x / (half + 1));  // Hann
-            const double arg = M_PI * x * cutoff;
-            acc += in[static_cast<size_t>(k)] * (x == 0 ? cutoff : std::sin(arg) / (M_PI * x)) * w;
+        for (long t = 0; t <= 2 * half; ++t) {
+            const long k = first + t;
+            if (k >= 0 && k < static_cast<long>(in.size())) acc += in[static_cast<size_t>(k)] * tap[t];
         }
         out[i] = static_cast<int16_t>(std::clamp(std::lround(acc), -32768L, 32767L));
     }
