@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ToyClips.h"
+#include "platform/Clip.h"
 #include "platform/Stage.h"
 #include "platform/web/WebWorld.h"
 #include "replay/Replay.h"
@@ -125,21 +126,52 @@ EMSCRIPTEN_KEEPALIVE const char* toyweb_test_line(const char* line) {
         p.reply = "{\"status\":2,\"message\":\"the page is not under test\",\"touches\":[]}";
         return p.reply.c_str();
     }
+    p.world->display().hold(true);
     auto r = p.session->execute(line);
+    p.world->display().hold(false);
     p.reply = "{\"status\":" + std::to_string(r.status) + ",\"message\":" + quoted(r.message) +
               ",\"touches\":" + p.scenario->takeTouches() + "}";
     return p.reply.c_str();
 }
 
-// Under test: a turn at the stepped clock's time, which hands the touches
-// that arrived to the stage.
-EMSCRIPTEN_KEEPALIVE void toyweb_test_turn() {
-    if (page().world) page().world->turns().run();
+// Under test: where the clip at `path` is, in CSS pixels of the page, as
+// JSON [x, y, w, h]; null when there is no such clip.
+EMSCRIPTEN_KEEPALIVE const char* toyweb_test_bounds(const char* path) {
+    Page& p = page();
+    p.reply = "null";
+    if (!p.world) return p.reply.c_str();
+    const toy::Clip* c = p.world->stage().find(path);
+    if (!c) return p.reply.c_str();
+    const toy::Rect b = c->stageBounds();
+    const toy::Letterbox& box = p.world->display().letterbox();
+    const toy::Point a = box.toDevice({b.x, b.y});
+    p.reply = "[" + std::to_string(a.x) + "," + std::to_string(a.y) + "," + std::to_string(b.w * box.scale) + "," +
+              std::to_string(b.h * box.scale) + "]";
+    return p.reply.c_str();
+}
+
+// Under test: the touches that arrived since the last line go to the stage
+// at the stepped clock's time, as the headless runner presses the stage
+// between turns, and the page shows the frame the line left.
+EMSCRIPTEN_KEEPALIVE void toyweb_test_deliver() {
+    Page& p = page();
+    if (!p.world) return;
+    p.world->stage().guarded([&] { p.world->input().deliver(p.world->stage()); });
+    if (p.world->display().wantsFrame() || p.world->stage().dirty()) p.world->display().present(p.world->stage());
 }
 
 }  // extern "C"
 
-int main() {
+namespace {
+
+// Builds the page's toy from the page's options; a test starts a fresh one
+// for each scenario without loading the page again.
+void startWorld() {
+    Page& p = page();
+    p.session.reset();
+    p.scenario.reset();
+    p.world.reset();
+    p.screens = BeltScreens();
     toy::WebOptions o;
     o.test = toyweb_option("test") != 0;
     if (const int ms = toyweb_option("soundMs"); ms >= 0) o.soundMs = ms;
@@ -150,17 +182,27 @@ int main() {
     if (toyweb_resolve(o.settings.probeUrl.c_str(), resolved.data(), static_cast<int>(resolved.size())))
         o.settings.probeUrl = resolved.data();
     o.start = toy::startToy;
-    o.observer = &page().screens;
-    Page& p = page();
+    o.observer = &p.screens;
     p.world = std::make_unique<toy::WebWorld>(std::move(o));
     std::string error;
     if (!p.world->start(error)) {
         toyweb_failed(error.c_str());
-        return 0;
+        return;
     }
     if (p.world->virtualTime()) {
         p.scenario = std::make_unique<PageScenario>(*p.world);
         p.session = std::make_unique<toy::Session>(*p.scenario);
     }
+}
+
+}  // namespace
+
+// Under test: a fresh toy at time 0, with the options the page now gives.
+extern "C" EMSCRIPTEN_KEEPALIVE void toyweb_test_restart() {
+    if (page().session) startWorld();
+}
+
+int main() {
+    startWorld();
     return 0;
 }

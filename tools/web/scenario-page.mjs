@@ -1,53 +1,92 @@
-// Runs a scenario in the page under test: each line goes to the toy's own
-// scenario runner in the page, on the page's stepped clock, and every press
-// or release it asks for is dispatched as a real touch at that point.
-export async function runScenarioInPage(browser, siteUrl, text, { soundMs = null, labels = false } = {}) {
-  const page = await browser.newPage();
-  await page.setViewport({ width: 1280, height: 720, deviceScaleFactor: 1, hasTouch: true, isMobile: true, isLandscape: true });
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(String(e)));
-  let query = 'test&nosw';
+// Runs scenario lines in the page under test: each line goes to the toy's
+// own scenario runner in the page, on the page's stepped clock, and every
+// press or release it asks for is dispatched as a real touch at that point.
+
+export async function openTestPage(browser, siteUrl, { width = 1280, height = 720, dpr = 1, soundMs = null,
+                                                        labels = false, sw = false, own = false } = {}) {
+  // A window of its own takes touches while other pages run beside it.
+  const page = own ? await (await browser.createBrowserContext()).newPage() : await browser.newPage();
+  await page.setViewport({ width, height, deviceScaleFactor: dpr, hasTouch: true, isMobile: true, isLandscape: width > height });
+  page.toyErrors = [];
+  page.on('pageerror', (e) => page.toyErrors.push(String(e)));
+  if (process.env.TOYBELT_PAGE_LOG) page.on('console', (m) => console.error('page:', m.text()));
+  let query = 'test' + (sw ? '' : '&nosw');
   if (soundMs !== null) query += '&sound-ms=' + soundMs;
   if (labels) query += '&labels';
   await page.goto(siteUrl + '?' + query, { waitUntil: 'load' });
-  await page.waitForFunction(() => window.toybeltTest && window.toybeltStats.firstFrame !== null, { timeout: 30000 });
-  const cdp = await page.createCDPSession();
+  await page.waitForFunction(() => window.toybeltTest && window.toybeltStats.firstFrame !== null,
+                             { timeout: 30000, polling: 20 });
+  page.toyCdp = await page.createCDPSession();
+  return page;
+}
+
+// Dispatches [down, x, y] touches (device pixels of the canvas) as real
+// touches and waits until the page has taken them.
+export async function touch(page, touches) {
+  const [left, top, cssW, , devW] = await page.evaluate(() => toybeltTest.rect());
+  const k = cssW / devW;
+  const before = await page.evaluate(() => toybeltStats.pointerEvents || 0);
+  for (const [down, dx, dy] of touches) {
+    const point = { x: left + dx * k, y: top + dy * k, id: 1, radiusX: 1, radiusY: 1, force: 1 };
+    if (down) {
+      await page.toyCdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
+      page.toyFingerDown = true;
+    } else {
+      page.toyFingerDown = false;
+      // The finger goes to where it lifts, then lifts.
+      await page.toyCdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [point] });
+      await page.toyCdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    }
+  }
+  await page.waitForFunction((want) => (toybeltStats.pointerEvents || 0) >= want, { timeout: 10000, polling: 5 },
+                             before + touches.length);
+}
+
+// Runs lines; stops at the first that fails. `onTouches(touches)` may take
+// over the dispatch (a long press holds between press and release).
+export async function runLines(page, lines, { onTouches = null } = {}) {
   const trace = [];
-  let status = 0, message = '';
-  const lines = text.replace(/^\uFEFF/, '').split('\n');
   for (let n = 0; n < lines.length; n++) {
     const r = await page.evaluate((l) => toybeltTest.line(l), lines[n]);
     if (r.touches.length) {
-      const [left, top, cssW, , devW] = await page.evaluate(() => toybeltTest.rect());
-      const k = cssW / devW;
-      const before = await page.evaluate(() => toybeltStats.pointerEvents || 0);
-      for (const [down, dx, dy] of r.touches) {
-        const x = left + dx * k, y = top + dy * k;
-        await cdp.send('Input.dispatchTouchEvent', down
-          ? { type: 'touchStart', touchPoints: [{ x, y, id: 1, radiusX: 1, radiusY: 1, force: 1 }] }
-          : { type: 'touchEnd', touchPoints: [] });
-      }
-      await page.waitForFunction((want) => (toybeltStats.pointerEvents || 0) >= want, { timeout: 10000 },
-                                 before + r.touches.length);
-      await page.evaluate(() => toybeltTest.turn());
+      if (onTouches) await onTouches(r.touches);
+      else await touch(page, r.touches);
     }
+    // Hands the touches to the toy and shows the frame the line left.
+    await page.evaluate(() => toybeltTest.deliver());
     trace.push(...await page.evaluate(() => toybeltTest.trace.splice(0)));
-    if (r.status !== 0) {
-      status = r.status;
-      message = 'line ' + (n + 1) + ': ' + r.message;
-      break;
-    }
+    if (r.status !== 0) return { status: r.status, message: 'line ' + (n + 1) + ': ' + r.message, trace };
   }
+  return { status: 0, message: '', trace };
+}
+
+export async function runScenarioInPage(browser, siteUrl, text, { soundMs = null, labels = false } = {}) {
+  const page = await openTestPage(browser, siteUrl, { soundMs, labels });
+  const r = await runLines(page, text.replace(/^\uFEFF/, '').split('\n'));
+  const errors = page.toyErrors;
   await page.close();
   if (errors.length) throw new Error('page errors: ' + errors.join('; '));
-  return { status, message, trace };
+  return r;
+}
+
+// The same in a page already open, on a fresh toy.
+export async function rerunScenario(page, text, { soundMs = null, labels = false } = {}) {
+  // A scenario may end with the finger still down: lift it first.
+  if (page.toyFingerDown) {
+    await page.toyCdp.send('Input.dispatchTouchEvent', { type: 'touchCancel', touchPoints: [] });
+    page.toyFingerDown = false;
+  }
+  await page.evaluate((ms, l) => toybeltTest.restart(ms, l), soundMs, labels);
+  const r = await runLines(page, text.replace(/^\uFEFF/, '').split('\n'));
+  if (page.toyErrors.length) throw new Error('page errors: ' + page.toyErrors.join('; '));
+  return r;
 }
 
 // The options a scenario names on its first line ("# options: --sound-ms 100").
 export function scenarioOptions(text) {
   const m = text.split('\n')[0].match(/^#\s*options:\s*(.*)$/);
-  const words = m ? m[1].trim().split(/\s+/) : [];
-  const o = { soundMs: null, labels: false, args: words.filter(Boolean) };
+  const words = m ? m[1].trim().split(/\s+/).filter(Boolean) : [];
+  const o = { soundMs: null, labels: false, args: words };
   for (let i = 0; i < words.length; i++) {
     if (words[i] === '--sound-ms') o.soundMs = parseInt(words[++i], 10);
     else if (words[i] === '--labels') o.labels = true;

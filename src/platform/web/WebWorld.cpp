@@ -139,6 +139,10 @@ void WebDisplay::resize(int deviceW, int deviceH) {
 }
 
 bool WebDisplay::present(Stage& stage) {
+    if (held_) {
+        wanted_ = true;  // the stage as it is then, once the hold ends
+        return false;
+    }
     if (w_ <= 0 || h_ <= 0) return false;
     // A frame that emptied the text atlas half-way is drawn once more, from
     // the empty atlas.

@@ -106,6 +106,11 @@ public:
     bool wantsFrame() const override { return wanted_; }
     bool present(Stage& stage) override;
     void lost() { wanted_ = true; }
+    // While held, frames are not shown (as in a hidden page) and the next
+    // turn after the hold draws the stage as it then is. A test that steps
+    // the clock through many turns at once holds them, as a browser shows
+    // at most one frame per refresh.
+    void hold(bool on) { held_ = on; }
     // The last frame, for the page's measurements.
     std::size_t lastTriangles() const { return lastIndices_ / 3; }
 
@@ -113,6 +118,7 @@ private:
     PageText text_;
     BatchCanvas canvas_;
     bool wanted_ = true;
+    bool held_ = false;
     int w_ = 0, h_ = 0;
     std::size_t lastIndices_ = 0;
 };

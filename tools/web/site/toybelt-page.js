@@ -115,8 +115,10 @@
   // The start-up set first, then the rest in the background, a few at a time.
   async function loadSounds() {
     if (!audio) return;
-    const queue = manifest.order.slice();
     const startup = manifest.startup || 0;
+    // A test page plays through its sounds' lengths, not their samples: the
+    // start-up set is decoded (the real path), the rest only when asked for.
+    const queue = underTest && !params.has('allsounds') ? manifest.order.slice(0, startup) : manifest.order.slice();
     let done = 0;
     const worker = async () => {
       while (queue.length) {
@@ -350,12 +352,14 @@
 
   // ---- the toy's side -------------------------------------------------
   const trace = [];
+  const testOptions = { labels: params.has('labels'),
+                        soundMs: params.has('sound-ms') ? parseInt(params.get('sound-ms'), 10) : -1 };
   window.Module = {
     toy: {
       option(name) {
         if (name === 'test') return underTest ? 1 : 0;
-        if (name === 'labels') return params.has('labels') ? 1 : 0;
-        if (name === 'soundMs') return params.has('sound-ms') ? parseInt(params.get('sound-ms'), 10) : -1;
+        if (name === 'labels') return testOptions.labels ? 1 : 0;
+        if (name === 'soundMs') return testOptions.soundMs;
         return 0;
       },
       resolveAddress(a) { try { return new URL(a, location.href).href; } catch (e) { return a; } },
@@ -430,9 +434,8 @@
     postRun: [() => {
       running = true;
       resize();
-      // Under test the first frame is drawn by a turn at time 0, as the
-      // headless runner's first step would be.
-      if (underTest) Module._toyweb_test_turn();
+      // Under test the first frame is drawn at once; time waits for the test.
+      if (underTest) Module._toyweb_test_deliver();
       else wake();
     }],
     print: (s) => console.log(s),
@@ -444,7 +447,26 @@
     window.toybeltTest = {
       trace,
       line(text) { return JSON.parse(Module.ccall('toyweb_test_line', 'string', ['string'], [text])); },
-      turn() { Module._toyweb_test_turn(); },
+      deliver() { Module._toyweb_test_deliver(); },
+      // A fresh toy at time 0 in the same page, for the next scenario.
+      restart(soundMs, labels) {
+        Module.toy.stopAll();
+        finger = null;
+        mouseHeld = false;
+        testOptions.soundMs = soundMs === null || soundMs === undefined ? -1 : soundMs;
+        testOptions.labels = !!labels;
+        trace.length = 0;
+        Module._toyweb_test_restart();
+        resize();
+        Module._toyweb_test_deliver();
+      },
+      // A clip's box in CSS pixels of the page.
+      bounds(path) {
+        const b = JSON.parse(Module.ccall('toyweb_test_bounds', 'string', ['string'], [path]));
+        if (!b) return null;
+        const r = canvas.getBoundingClientRect(), k = r.width / canvas.width;
+        return [r.left + b[0] * k, r.top + b[1] * k, b[2] * k, b[3] * k];
+      },
       dpr: () => window.devicePixelRatio || 1,
       rect: () => { const r = canvas.getBoundingClientRect(); return [r.left, r.top, r.width, r.height, canvas.width, canvas.height]; },
       audioState: () => (audio ? audio.state : 'none'),

@@ -1,0 +1,123 @@
+// Figures of the browser build, measured in headless Chromium (SwiftShader
+// WebGL) against the built site on loopback:
+//   node bench-web.mjs SITE_DIR WAV_DIR [RUNS]
+// sizes raw and gzip; bytes before the first frame and for all sounds; load
+// to first frame and to all sounds decoded; CPU time of one frame while the
+// crank is held and draw calls per frame; tap to sound start.
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { launch, serve } from './browser.mjs';
+import { openTestPage, runLines, touch } from './scenario-page.mjs';
+
+const [site, wavDir, runsArg] = process.argv.slice(2);
+if (!site || !wavDir) {
+  console.error('usage: node bench-web.mjs SITE_DIR WAV_DIR [RUNS]');
+  process.exit(2);
+}
+const runs = parseInt(runsArg || '5', 10);
+const kb = (n) => (n / 1024).toFixed(1) + ' KiB';
+const mb = (n) => (n / 1048576).toFixed(2) + ' MiB';
+const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return s.length ? s[Math.floor(s.length / 2)] : NaN; };
+const dirBytes = (dir, ext) => fs.readdirSync(dir).filter((f) => f.endsWith(ext))
+  .reduce((n, f) => n + fs.statSync(path.join(dir, f)).size, 0);
+
+for (const f of ['toybelt.wasm', 'toybelt.js', 'toybelt-page.js']) {
+  const b = fs.readFileSync(path.join(site, f));
+  console.log(`${f}: ${kb(b.length)} raw, ${kb(zlib.gzipSync(b, { level: 9 }).length)} gzip`);
+}
+console.log(`sounds: ${mb(dirBytes(path.join(site, 'sounds'), '.mp3'))} MP3 from ${mb(dirBytes(wavDir, '.wav'))} WAV`);
+
+const server = await serve(site);
+const browser = await launch();
+try {
+  // Cold loads, each in a fresh context with no offline copy.
+  const first = [], decoded = [], startup = [], before = [];
+  for (let i = 0; i < runs; i++) {
+    const ctx = await browser.createBrowserContext();
+    const page = await ctx.newPage();
+    await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 3, hasTouch: true, isMobile: true, isLandscape: true });
+    await page.goto(server.url + '?nosw', { waitUntil: 'load' });
+    await page.waitForFunction(() => window.toybeltStats && toybeltStats.allDecoded !== null, { timeout: 60000, polling: 20 });
+    const r = await page.evaluate(() => {
+      const s = toybeltStats;
+      const ff = s.start + s.firstFrame;
+      const entries = [performance.getEntriesByType('navigation')[0], ...performance.getEntriesByType('resource')];
+      const bytes = entries.filter((e) => e.responseEnd <= ff).reduce((n, e) => n + (e.transferSize || e.encodedBodySize || 0), 0);
+      return { firstFrame: ff, allDecoded: s.start + s.allDecoded, startup: s.start + s.startupDecoded, bytes };
+    });
+    first.push(r.firstFrame);
+    decoded.push(r.allDecoded);
+    startup.push(r.startup);
+    before.push(r.bytes);
+    await ctx.close();
+  }
+  console.log(`navigation to first frame: median ${median(first).toFixed(0)} ms (${first.map((x) => x.toFixed(0)).join(', ')})`);
+  console.log(`navigation to start-up sounds decoded: median ${median(startup).toFixed(0)} ms`);
+  console.log(`navigation to all sounds decoded: median ${median(decoded).toFixed(0)} ms`);
+  console.log(`bytes before the first frame: ${kb(median(before))}`);
+
+  // One frame while the crank is held: each `tick 1` is one turn that ticks
+  // and draws; draw calls are counted on the WebGL context itself.
+  const page = await openTestPage(browser, server.url, { width: 844, height: 390, dpr: 3 });
+  await page.evaluate(() => {
+    const gl = document.getElementById('stage').getContext('webgl');
+    window.glCalls = 0;
+    for (const name of ['drawElements', 'drawArrays']) {
+      const f = gl[name].bind(gl);
+      gl[name] = (...a) => { window.glCalls++; return f(...a); };
+    }
+  });
+  const lines = ['wait 3000', 'tap playButton', 'settle', 'tap menuLeft.activeButton',
+    'tap areaMenuList.areaBuckle.menuItemLion', 'settle', 'tap areaZentoDriver.bottleLeft.corvial.#0',
+    'tap areaZentoDriver.bottleLeft.corvial.#0', 'settle', 'tap areaZentoDriver.bottleLeft.corvial.#0', 'settle',
+    'press areaZentoDriver.rotateButtonOver', 'tick 15'];
+  const r = await runLines(page, lines);
+  if (r.status) throw new Error(r.message);
+  const frames = await page.evaluate(() => {
+    const out = [];
+    for (let i = 0; i < 150; i++) {
+      const calls = window.glCalls, framesBefore = toybeltStats.frames;
+      const t0 = performance.now();
+      toybeltTest.line('tick 1');
+      out.push([performance.now() - t0, window.glCalls - calls, toybeltStats.frames - framesBefore, toybeltStats.lastTriangles]);
+    }
+    return out;
+  });
+  const drawn = frames.filter((f) => f[2] > 0);
+  console.log(`one frame with the crank held: median ${median(drawn.map((f) => f[0])).toFixed(2)} ms CPU, ` +
+              `90th percentile ${[...drawn.map((f) => f[0])].sort((a, b) => a - b)[Math.floor(drawn.length * 0.9)].toFixed(2)} ms ` +
+              `(${drawn.length} of ${frames.length} ticks drew), ${median(drawn.map((f) => f[1] / f[2]))} draw call(s) a frame, ` +
+              `${median(drawn.map((f) => f[3]))} triangles`);
+  await page.close();
+
+  // Tap to sound start on the page's real clock: the touch's timestamp to the
+  // AudioBufferSourceNode.start call, plus what the context says it adds.
+  const taps = [];
+  for (let i = 0; i < runs; i++) {
+    const ctx = await browser.createBrowserContext();
+    const p = await ctx.newPage();
+    await p.setViewport({ width: 1280, height: 720, deviceScaleFactor: 1, hasTouch: true, isMobile: true, isLandscape: true });
+    await p.goto(server.url + '?nosw', { waitUntil: 'load' });
+    await p.waitForFunction(() => window.toybeltStats && toybeltStats.startupDecoded !== null, { timeout: 60000, polling: 20 });
+    await new Promise((res) => setTimeout(res, 3200));  // the splash takes taps after 3 s
+    const cdp = await p.createCDPSession();
+    p.toyCdp = cdp;
+    // The play button sits at the bottom middle of the splash.
+    await touch(p, [[1, 640, 614], [0, 640, 614]]).catch(() => {});
+    await p.waitForFunction(() => toybeltStats.taps.length > 0, { timeout: 5000, polling: 5 }).catch(() => {});
+    const t = await p.evaluate(() => toybeltStats.taps[0] || null);
+    if (t) taps.push(t);
+    await ctx.close();
+  }
+  if (taps.length) {
+    const m = median(taps.map((t) => t.ms));
+    console.log(`tap to AudioBufferSourceNode.start: median ${m.toFixed(1)} ms (${taps.map((t) => t.ms.toFixed(1)).join(', ')}); ` +
+                `context baseLatency ${(taps[0].baseLatency * 1000).toFixed(1)} ms, outputLatency ${(taps[0].outputLatency * 1000).toFixed(1)} ms`);
+  } else {
+    console.log('tap to sound start: no sound started after the tap');
+  }
+} finally {
+  await browser.close();
+  await server.stop();
+}

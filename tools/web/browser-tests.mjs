@@ -1,0 +1,168 @@
+// The toy in headless Chromium against the built site, through the browser
+// world: one browser, pages in parallel. Each check prints "ok NAME" or
+// "FAILED NAME: why"; the last line is "N passed, N failed".
+//   node browser-tests.mjs --site DIR --replay NATIVE_REPLAY --scenarios DIR --shots DIR
+import { execFile } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { promisify } from 'node:util';
+import { launch, serve } from './browser.mjs';
+import { openTestPage, rerunScenario, runLines, scenarioOptions, soundLines, touch } from './scenario-page.mjs';
+
+const run = promisify(execFile);
+const args = {};
+for (let i = 2; i < process.argv.length; i += 2) args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
+const only = args.only ? new RegExp(args.only) : null;
+
+let passed = 0, failed = 0;
+async function check(name, fn) {
+  if (only && !only.test(name)) return;
+  try {
+    await fn();
+    passed++;
+    console.log('ok ' + name);
+  } catch (e) {
+    failed++;
+    console.log('FAILED ' + name + ': ' + (e && e.message ? e.message : e));
+  }
+}
+function assert(cond, why) { if (!cond) throw new Error(why); }
+
+// Sequences of the toy driven by a finger, reused by several checks.
+const toBelt = ['wait 3000', 'tap playButton', 'settle'];
+const pushLion = ['tap menuLeft.activeButton', 'tap areaMenuList.areaBuckle.menuItemLion', 'settle',
+  'tap areaZentoDriver.bottleLeft.corvial.#0', 'tap areaZentoDriver.bottleLeft.corvial.#0', 'settle',
+  'tap areaZentoDriver.bottleLeft.corvial.#0', 'settle'];
+
+async function expectLines(page, lines) {
+  const r = await runLines(page, lines);
+  assert(r.status === 0, r.message);
+  return r.trace;
+}
+
+// A pool that runs at most `n` jobs at once.
+async function pool(jobs, n) {
+  let next = 0;
+  await Promise.all(Array.from({ length: n }, async () => {
+    while (next < jobs.length) await jobs[next++]();
+  }));
+}
+
+const server = await serve(args.site);
+let browser = await launch();
+try {
+  // Every scenario: the same sounds started and stopped, in the same order,
+  // as the native runner's trace.
+  const scenarios = fs.readdirSync(args.scenarios).filter((f) => f.endsWith('.scn')).sort();
+  // A few pages, each taking the next scenario on a fresh toy.
+  const pages = [];
+  const pageFor = async () => pages.pop() || openTestPage(browser, server.url, { own: true });
+  await pool(scenarios.map((f) => () => check('replay ' + f, async () => {
+    const file = path.join(args.scenarios, f);
+    const text = fs.readFileSync(file, 'utf8');
+    const o = scenarioOptions(text);
+    const native = await run(args.replay, [...o.args, file], { maxBuffer: 64 << 20 }).then(
+      (r) => ({ status: 0, out: r.stdout }), (e) => ({ status: e.code, out: e.stdout || '' }));
+    const page = await pageFor();
+    const web = await rerunScenario(page, text, o);
+    pages.push(page);
+    assert(web.status === native.status, `status ${web.status} (${web.message}), natively ${native.status}`);
+    const want = soundLines(native.out.split('\n')), got = soundLines(web.trace);
+    for (let i = 0; i < Math.max(want.length, got.length); i++) {
+      assert(want[i] === got[i], `sound line ${i + 1}: "${got[i]}" in the page, "${want[i]}" natively`);
+    }
+  })), 3);
+  for (const p of pages) await p.close();
+
+  // A phone held sideways and a tablet: the stage as large as fits, all of
+  // it on screen, every control at least a fingertip (44 CSS px).
+  const screens = [
+    { name: 'phone 844x390@3', width: 844, height: 390, dpr: 3 },
+    { name: 'tablet 1180x820@2', width: 1180, height: 820, dpr: 2 },
+  ];
+  const controls = ['playButton'];
+  const beltControls = ['menuLeft.activeButton', 'menuRight.activeButton', 'areaZentoDriver.rotateButtonOver'];
+  const bottleControls = ['areaZentoDriver.bottleLeft.corvial.#0'];
+  for (const s of screens) {
+    await check('screen ' + s.name, async () => {
+      const page = await openTestPage(browser, server.url, s);
+      const [left, top, w, h] = await page.evaluate(() => toybeltTest.rect());
+      assert(left === 0 && top === 0 && w === s.width && h === s.height, 'the canvas does not fill the page');
+      const stageScale = Math.min(s.width / 1280, s.height / 720);
+      const sw = 1280 * stageScale, sh = 720 * stageScale;
+      assert(Math.abs(sw - s.width) < 1 || Math.abs(sh - s.height) < 1, 'the stage fills neither side');
+      const small = [];
+      const measure = async (paths) => {
+        for (const p of paths) {
+          const b = await page.evaluate((q) => toybeltTest.bounds(q), p);
+          assert(b, 'no clip ' + p);
+          const [x, y, bw, bh] = b;
+          assert(x >= -0.5 && y >= -0.5 && x + bw <= s.width + 0.5 && y + bh <= s.height + 0.5, p + ' is cut off');
+          if (Math.min(bw, bh) < 44) small.push(`${p} ${bw.toFixed(0)}x${bh.toFixed(0)}`);
+        }
+      };
+      await measure(controls);
+      await expectLines(page, toBelt);
+      await measure(beltControls);
+      await page.screenshot({ path: path.join(args.shots, s.name.replace(/\W+/g, '-') + '-belt.png') });
+      await expectLines(page, pushLion.slice(0, 3));
+      await measure(bottleControls);
+      await expectLines(page, pushLion.slice(3));
+      await page.screenshot({ path: path.join(args.shots, s.name.replace(/\W+/g, '-') + '-bottle.png') });
+      assert(!small.length, 'smaller than 44 CSS px: ' + small.join(', '));
+      assert(!page.toyErrors.length, page.toyErrors.join('; '));
+      await page.close();
+    });
+  }
+
+  // Holding the crank for 2 s: no context menu, nothing selected, and the
+  // wheels turn (the crank's loop plays and the belt goes on turning).
+  await check('long press on the crank', async () => {
+    const page = await openTestPage(browser, server.url, { width: 844, height: 390, dpr: 3 });
+    await page.evaluate(() => {
+      window.menus = 0;
+      document.addEventListener('contextmenu', (e) => { if (!e.defaultPrevented) window.menus++; });
+    });
+    await expectLines(page, [...toBelt, ...pushLion]);
+    const r = await runLines(page, ['press areaZentoDriver.rotateButtonOver'], {
+      onTouches: async (t) => {
+        await touch(page, t);
+        await new Promise((res) => setTimeout(res, 2000));  // a real two seconds under the finger
+      },
+    });
+    assert(r.status === 0, r.message);
+    const held = await runLines(page, ['wait 2000', 'expect playing zentoriverVortexCrankLoopSound']);
+    assert(held.status === 0, held.message);
+    const [menus, selected] = await page.evaluate(() => [window.menus, String(window.getSelection())]);
+    assert(menus === 0, menus + ' context menu(s) would have opened');
+    assert(selected === '', 'text selected: ' + selected);
+    const rel = await runLines(page, ['release areaZentoDriver.rotateButtonOver', 'settle']);
+    assert(rel.status === 0, rel.message);
+    assert(soundLines(rel.trace).some((l) => l.startsWith('play zentoriverVortexCrankEndSound')), 'the crank did not end its turn');
+    await page.close();
+  });
+
+  // One visit, then the server goes away: the toy still starts from the
+  // offline copy, a bottle goes in and is named; the probe is never answered.
+  await check('offline after one visit', async () => {
+    const ownServer = await serve(args.site);
+    const first = await browser.newPage();
+    await first.goto(ownServer.url, { waitUntil: 'load' });
+    // Ready once the worker has kept every file.
+    await first.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+    await ownServer.stop();
+    const page = await openTestPage(browser, ownServer.url, { width: 844, height: 390, dpr: 3, sw: true });
+    const trace = await expectLines(page, [...toBelt, ...pushLion, 'expect state itemLeft.name lion']);
+    assert(soundLines(trace).includes('play lionNameSound'), 'the bottle was not named');
+    const probe = await page.evaluate(() => fetch('probe.txt?t=' + Date.now(), { cache: 'no-store' })
+      .then(() => 'answered', () => 'failed'));
+    assert(probe === 'failed', 'the probe was answered with the server stopped');
+    await first.close();
+    await page.close();
+  });
+} finally {
+  await browser.close();
+  await server.stop();
+}
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
