@@ -1,12 +1,43 @@
 #include "platform/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace toy {
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
+constexpr int kCornerSegments = 6;
+constexpr int kMinEllipseSegments = 16, kMaxEllipseSegments = 64;
+
+struct Turn {
+    double c, s;
+};
+
+// Cosines and sines for every ellipse's segment count and a corner's quarter,
+// worked out once rather than for every shape of every frame.
+struct TurnTables {
+    std::vector<Turn> ellipse[kMaxEllipseSegments + 1];
+    Turn corners[4][kCornerSegments + 1];
+    TurnTables() {
+        for (int seg = kMinEllipseSegments; seg <= kMaxEllipseSegments; ++seg)
+            for (int i = 0; i < seg; ++i) {
+                const double a = 2 * kPi * i / seg;
+                ellipse[seg].push_back({std::cos(a), std::sin(a)});
+            }
+        for (int q = 0; q < 4; ++q)
+            for (int i = 0; i <= kCornerSegments; ++i) {
+                const double a = -kPi / 2 + q * kPi / 2 + (kPi / 2) * i / kCornerSegments;
+                corners[q][i] = {std::cos(a), std::sin(a)};
+            }
+    }
+};
+
+const TurnTables& turns() {
+    static const TurnTables tables;
+    return tables;
 }
+}  // namespace
 
 std::vector<Point> Canvas::roundRectPoints(Rect r, double radius) {
     radius = std::max(0.0, std::min({radius, r.w / 2, r.h / 2}));
@@ -14,30 +45,23 @@ std::vector<Point> Canvas::roundRectPoints(Rect r, double radius) {
     if (radius <= 0.5) {
         return {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
     }
-    const int seg = 6;
     const Point centres[4] = {{r.x + r.w - radius, r.y + radius},
                               {r.x + r.w - radius, r.y + r.h - radius},
                               {r.x + radius, r.y + r.h - radius},
                               {r.x + radius, r.y + radius}};
-    for (int q = 0; q < 4; ++q) {
-        double start = -kPi / 2 + q * kPi / 2;
-        for (int i = 0; i <= seg; ++i) {
-            double a = start + (kPi / 2) * i / seg;
-            pts.push_back({centres[q].x + radius * std::cos(a), centres[q].y + radius * std::sin(a)});
-        }
-    }
+    pts.reserve(4 * (kCornerSegments + 1));
+    const TurnTables& t = turns();
+    for (int q = 0; q < 4; ++q)
+        for (const Turn& k : t.corners[q]) pts.push_back({centres[q].x + radius * k.c, centres[q].y + radius * k.s});
     return pts;
 }
 
 std::vector<Point> Canvas::ellipsePoints(Rect r) {
     double rx = r.w / 2, ry = r.h / 2;
-    int seg = std::clamp(static_cast<int>(std::max(rx, ry) / 2), 16, 64);
+    int seg = std::clamp(static_cast<int>(std::max(rx, ry) / 2), kMinEllipseSegments, kMaxEllipseSegments);
     std::vector<Point> pts;
     pts.reserve(seg);
-    for (int i = 0; i < seg; ++i) {
-        double a = 2 * kPi * i / seg;
-        pts.push_back({r.x + rx + rx * std::cos(a), r.y + ry + ry * std::sin(a)});
-    }
+    for (const Turn& k : turns().ellipse[seg]) pts.push_back({r.x + rx + rx * k.c, r.y + ry + ry * k.s});
     return pts;
 }
 
@@ -46,7 +70,8 @@ std::vector<Point> Canvas::ellipsePoints(Rect r) {
 void Canvas::fillOutline(const std::vector<Point>& local, const std::vector<Color>& colors) {
     const size_t n = local.size();
     if (n < 3) return;
-    std::vector<Point> dev(n);
+    std::vector<Point>& dev = scratchP_;
+    dev.resize(n);
     double cx = 0, cy = 0;
     for (size_t i = 0; i < n; ++i) {
         dev[i] = transform_.apply(local[i]);
@@ -55,10 +80,10 @@ void Canvas::fillOutline(const std::vector<Point>& local, const std::vector<Colo
     }
     cx /= n;
     cy /= n;
-    std::vector<Vertex> v;
-    std::vector<int> idx;
-    v.reserve(2 * n + 1);
-    idx.reserve(9 * n);
+    std::vector<Vertex>& v = scratchV_;
+    std::vector<int>& idx = scratchI_;
+    v.clear();
+    idx.clear();
     // The fan's centre takes the mean of the outline's colours; the first
     // colour alone would put a gradient's top colour in the middle.
     double sum[4] = {0, 0, 0, 0};
@@ -88,7 +113,84 @@ void Canvas::fillOutline(const std::vector<Point>& local, const std::vector<Colo
         idx.insert(idx.end(), {a, fa, fb, a, fb, b});
     }
     ++primitives_;
-    drawTriangles(v, idx);
+    emit(v, idx);
+}
+
+void Canvas::emit(const std::vector<Vertex>& v, const std::vector<int>& idx) {
+    if (!batching_) {
+        ++drawCalls_;
+        drawTriangles(v, idx);
+        return;
+    }
+    if (!runImages_.empty()) flush();
+    const int base = static_cast<int>(runV_.size());
+    runV_.insert(runV_.end(), v.begin(), v.end());
+    for (int i : idx) runI_.push_back(base + i);
+}
+
+void Canvas::flush() {
+    if (!runI_.empty()) {
+        ++drawCalls_;
+        drawTriangles(runV_, runI_);
+    }
+    runV_.clear();
+    runI_.clear();
+    if (!runImages_.empty()) {
+        ++drawCalls_;
+        drawImages(runTexture_, runImages_);
+        runImages_.clear();
+    }
+}
+
+// The band is centred on the outline, mitred at its corners, with a feather
+// one device pixel wide fading out on either side.
+void Canvas::strokeClosed(const std::vector<Point>& local, double width, Color c) {
+    if (!(width > 0)) return;
+    std::vector<Point>& dev = scratchP_;
+    dev.clear();
+    for (const Point& p : local) {
+        const Point d = transform_.apply(p);
+        if (!dev.empty() && std::abs(d.x - dev.back().x) < 1e-9 && std::abs(d.y - dev.back().y) < 1e-9) continue;
+        dev.push_back(d);
+    }
+    while (dev.size() > 1 && std::abs(dev.front().x - dev.back().x) < 1e-9 &&
+           std::abs(dev.front().y - dev.back().y) < 1e-9)
+        dev.pop_back();
+    const std::size_t n = dev.size();
+    if (n < 2) return;
+    const double half = width * transform_.scale() / 2;
+    const Color solid = c.withAlpha(alpha_);
+    Color clear = solid;
+    clear.a = 0;
+    auto normal = [&](std::size_t from, std::size_t to) {
+        const double dx = dev[to].x - dev[from].x, dy = dev[to].y - dev[from].y;
+        const double len = std::sqrt(dx * dx + dy * dy);
+        return Point{-dy / len, dx / len};
+    };
+    std::vector<Vertex>& v = scratchV_;
+    std::vector<int>& idx = scratchI_;
+    v.clear();
+    idx.clear();
+    const double offsets[4] = {half + 1, half, -half, -half - 1};
+    for (std::size_t i = 0; i < n; ++i) {
+        const Point n0 = normal((i + n - 1) % n, i), n1 = normal(i, (i + 1) % n);
+        Point m{n0.x + n1.x, n0.y + n1.y};
+        const double ml = std::sqrt(m.x * m.x + m.y * m.y);
+        m = ml < 1e-9 ? n1 : Point{m.x / ml, m.y / ml};
+        // A sharp turn's mitre is capped so it does not spike far out.
+        const double cosine = m.x * n1.x + m.y * n1.y;
+        const double k = cosine > 0.25 ? 1 / cosine : 4;
+        for (int l = 0; l < 4; ++l)
+            v.push_back({{dev[i].x + m.x * offsets[l] * k, dev[i].y + m.y * offsets[l] * k},
+                         l == 0 || l == 3 ? clear : solid});
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const int a = static_cast<int>(4 * i), b = static_cast<int>(4 * ((i + 1) % n));
+        for (int l = 0; l < 3; ++l)
+            idx.insert(idx.end(), {a + l, a + l + 1, b + l + 1, a + l, b + l + 1, b + l});
+    }
+    ++primitives_;
+    emit(v, idx);
 }
 
 void Canvas::fillRect(Rect r, Color c) {
@@ -131,20 +233,18 @@ void Canvas::strokeLine(Point a, Point b, double width, Color c) {
 }
 
 void Canvas::strokeRoundRect(Rect r, double radius, double width, Color c) {
-    auto pts = roundRectPoints(r, radius);
-    for (size_t i = 0; i < pts.size(); ++i) strokeLine(pts[i], pts[(i + 1) % pts.size()], width, c);
+    strokeClosed(roundRectPoints(r, radius), width, c);
 }
 
-void Canvas::strokeEllipse(Rect r, double width, Color c) {
-    auto pts = ellipsePoints(r);
-    for (size_t i = 0; i < pts.size(); ++i) strokeLine(pts[i], pts[(i + 1) % pts.size()], width, c);
-}
+void Canvas::strokeEllipse(Rect r, double width, Color c) { strokeClosed(ellipsePoints(r), width, c); }
 
 void Canvas::text(std::string_view s, Point at, double size, Color c, Align align, bool bold) {
     if (s.empty()) return;
     Point dev = transform_.apply(at);
     double angle = std::atan2(transform_.b, transform_.a) * 180.0 / kPi;
     ++primitives_;
+    flush();
+    ++drawCalls_;
     drawText(s, dev, size * transform_.scale(), c.withAlpha(alpha_), align, bold, angle);
 }
 
@@ -153,10 +253,17 @@ void Canvas::image(TextureId texture, Rect src, Rect dst, Color tint) {
     Color t = tint.withAlpha(alpha_);
     if (t.a == 0) return;
     ++primitives_;
-    drawImage(texture, src,
-              {transform_.apply({dst.x, dst.y}), transform_.apply({dst.x + dst.w, dst.y}),
-               transform_.apply({dst.x + dst.w, dst.y + dst.h}), transform_.apply({dst.x, dst.y + dst.h})},
-              t);
+    const std::array<Point, 4> quad = {transform_.apply({dst.x, dst.y}), transform_.apply({dst.x + dst.w, dst.y}),
+                                       transform_.apply({dst.x + dst.w, dst.y + dst.h}),
+                                       transform_.apply({dst.x, dst.y + dst.h})};
+    if (!batching_) {
+        ++drawCalls_;
+        drawImage(texture, src, quad, t);
+        return;
+    }
+    if (!runI_.empty() || (!runImages_.empty() && runTexture_ != texture)) flush();
+    runTexture_ = texture;
+    runImages_.push_back({src, quad, t});
 }
 
 }  // namespace toy

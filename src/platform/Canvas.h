@@ -58,8 +58,21 @@ public:
 
     // Number of primitives issued since construction (headless tests and benchmarks).
     long long primitives() const { return primitives_; }
+    // Calls handed to the backend since construction: with batching, one per
+    // run of shapes between texts and pictures.
+    long long drawCalls() const { return drawCalls_; }
+
+    // Hands the gathered run of shapes or pictures to the backend. A world
+    // calls it before it changes where or how the backend draws; the stage
+    // calls it at the end of each render.
+    void flush();
 
 protected:
+    // A backend that batches gets each run of shapes as one drawTriangles()
+    // and each run of quads of one texture as one drawImages(); without it,
+    // every shape is its own call (what recording canvases in tests want).
+    explicit Canvas(bool batching = false) : batching_(batching) {}
+
     // Backend: triangles in device coordinates (already transformed), indexed.
     virtual void drawTriangles(const std::vector<Vertex>& v, const std::vector<int>& idx) = 0;
     // Backend: text in device coordinates; `size` in device pixels, `angleDeg` rotation.
@@ -68,18 +81,44 @@ protected:
     // Backend: a textured quad; `quad` is dst's corners in device coordinates,
     // clockwise from its top left. `tint` already carries the canvas alpha.
     virtual void drawImage(TextureId, Rect /*src*/, const std::array<Point, 4>& /*quad*/, Color /*tint*/) {}
+    struct ImageQuad {
+        Rect src;
+        std::array<Point, 4> quad;
+        Color tint;
+    };
+    // Backend: a run of quads of one texture, in drawing order.
+    virtual void drawImages(TextureId id, const std::vector<ImageQuad>& quads) {
+        for (const ImageQuad& q : quads) drawImage(id, q.src, q.quad, q.tint);
+    }
 
 private:
     void fillOutline(const std::vector<Point>& pts, const std::vector<Color>& colors);
+    // A closed outline's band of `width` local units as one piece of geometry.
+    void strokeClosed(const std::vector<Point>& pts, double width, Color c);
+    // Triangles in device coordinates: into the run, or straight to the backend.
+    void emit(const std::vector<Vertex>& v, const std::vector<int>& idx);
     static std::vector<Point> roundRectPoints(Rect r, double radius);
     static std::vector<Point> ellipsePoints(Rect r);
     Affine transform_;
     double alpha_ = 1;
     long long primitives_ = 0;
+    long long drawCalls_ = 0;
+    bool batching_ = false;
+    std::vector<Vertex> runV_;
+    std::vector<int> runI_;
+    TextureId runTexture_{};
+    std::vector<ImageQuad> runImages_;
+    std::vector<Vertex> scratchV_;
+    std::vector<int> scratchI_;
+    std::vector<Point> scratchP_;
 };
 
-// A canvas that draws nothing: the headless world and tests.
+// A canvas that draws nothing: the headless world and tests. Batched, it
+// counts the calls a window's canvas would make.
 class NullCanvas : public Canvas {
+public:
+    explicit NullCanvas(bool batching = false) : Canvas(batching) {}
+
 protected:
     void drawTriangles(const std::vector<Vertex>&, const std::vector<int>&) override {}
     void drawText(std::string_view, Point, double, Color, Align, bool, double) override {}

@@ -298,6 +298,7 @@ void Stage::render(Canvas& canvas) {
         canvas.setAlpha(1);
         overlay(canvas);
     }
+    canvas.flush();
 }
 
 void Stage::setLiveClip(Clip* clip) {
@@ -347,6 +348,7 @@ void Stage::renderLayer(Canvas& canvas, Layer layer) {
             overlay(canvas);
         }
     }
+    canvas.flush();
 }
 
 void Stage::clipDetached(Clip& c) {

@@ -55,10 +55,13 @@ public:
     void settle(std::int64_t maxMs) { time_->settle(maxMs); }
     // Draws the whole stage on a canvas that discards it.
     void render();
+    // The canvas frames are drawn on: it batches as a window's does and
+    // counts its calls.
+    const Canvas& canvas() const { return display_.canvas; }
 
 private:
     struct DiscardingDisplay : WorldDisplay {
-        NullCanvas canvas;
+        NullCanvas canvas{true};
         bool wantsFrame() const override { return false; }
         bool present(Stage& stage) override;
     };

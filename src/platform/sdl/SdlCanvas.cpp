@@ -75,7 +75,7 @@ TTF_Font* FontSet::at(bool bold, int pixels) {
     return face;
 }
 
-SdlCanvas::SdlCanvas(SDL_Renderer* renderer) : renderer_(renderer) {}
+SdlCanvas::SdlCanvas(SDL_Renderer* renderer) : Canvas(true), renderer_(renderer) {}
 
 SdlCanvas::~SdlCanvas() {
     dropTextures();
@@ -221,32 +221,50 @@ bool SdlCanvas::hasTexture(TextureId id) const {
     return it != images_.end() && it->second.pixels;
 }
 
-void SdlCanvas::drawImage(TextureId id, Rect src, const std::array<Point, 4>& quad, Color tint) {
+SDL_Texture* SdlCanvas::imageTexture(TextureId id, float& w, float& h) {
     auto it = images_.find(static_cast<int>(id));
-    if (it == images_.end() || !it->second.pixels) return;
+    if (it == images_.end() || !it->second.pixels) return nullptr;
     Image& image = it->second;
     if (!image.texture) {
         image.texture = SDL_CreateTextureFromSurface(renderer_, image.pixels);
         if (!image.texture) {
             reportOnce("SDL_CreateTextureFromSurface");
-            return;
+            return nullptr;
         }
         if (SDL_SetTextureBlendMode(image.texture, SDL_BLENDMODE_BLEND) != 0) reportOnce("SDL_SetTextureBlendMode");
         if (SDL_SetTextureScaleMode(image.texture, SDL_ScaleModeLinear) != 0) reportOnce("SDL_SetTextureScaleMode");
     }
-    const float tw = static_cast<float>(image.pixels->w), th = static_cast<float>(image.pixels->h);
-    const float u0 = static_cast<float>(src.x) / tw, v0 = static_cast<float>(src.y) / th;
-    const float u1 = static_cast<float>(src.x + src.w) / tw, v1 = static_cast<float>(src.y + src.h) / th;
-    const SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-    SDL_Vertex v[4];
-    for (int i = 0; i < 4; ++i) {
-        Point d = box_.toDevice(quad[i]);
-        v[i].position = {static_cast<float>(d.x), static_cast<float>(d.y)};
-        v[i].color = {tint.r, tint.g, tint.b, tint.a};
-        v[i].tex_coord = uv[i];
+    w = static_cast<float>(image.pixels->w);
+    h = static_cast<float>(image.pixels->h);
+    return image.texture;
+}
+
+void SdlCanvas::drawImage(TextureId id, Rect src, const std::array<Point, 4>& quad, Color tint) {
+    drawImages(id, {ImageQuad{src, quad, tint}});
+}
+
+void SdlCanvas::drawImages(TextureId id, const std::vector<ImageQuad>& quads) {
+    float tw = 0, th = 0;
+    SDL_Texture* texture = imageTexture(id, tw, th);
+    if (!texture || quads.empty()) return;
+    verts_.clear();
+    imageIdx_.clear();
+    for (const ImageQuad& q : quads) {
+        const float u0 = static_cast<float>(q.src.x) / tw, v0 = static_cast<float>(q.src.y) / th;
+        const float u1 = static_cast<float>(q.src.x + q.src.w) / tw, v1 = static_cast<float>(q.src.y + q.src.h) / th;
+        const SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+        const int base = static_cast<int>(verts_.size());
+        for (int i = 0; i < 4; ++i) {
+            Point d = box_.toDevice(q.quad[i]);
+            verts_.push_back({{static_cast<float>(d.x), static_cast<float>(d.y)},
+                              {q.tint.r, q.tint.g, q.tint.b, q.tint.a},
+                              uv[i]});
+        }
+        imageIdx_.insert(imageIdx_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
-    static constexpr int kIdx[6] = {0, 1, 2, 0, 2, 3};
-    if (SDL_RenderGeometry(renderer_, image.texture, v, 4, kIdx, 6) != 0) reportOnce("SDL_RenderGeometry");
+    if (SDL_RenderGeometry(renderer_, texture, verts_.data(), static_cast<int>(verts_.size()), imageIdx_.data(),
+                           static_cast<int>(imageIdx_.size())) != 0)
+        reportOnce("SDL_RenderGeometry");
 }
 
 }  // namespace toy

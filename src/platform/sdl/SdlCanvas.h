@@ -62,6 +62,7 @@ protected:
     void drawText(std::string_view s, Point at, double size, Color c, Align align, bool bold,
                   double angleDeg) override;
     void drawImage(TextureId id, Rect src, const std::array<Point, 4>& quad, Color tint) override;
+    void drawImages(TextureId id, const std::vector<ImageQuad>& quads) override;
 
 private:
     struct Image {
@@ -78,6 +79,8 @@ private:
     // make a new texture every frame; the bucket is drawn scaled by < 4 %.
     static int sizeBucket(double pixels);
     TextTexture* text(std::string_view s, int bucket, bool bold, Color c);
+    // The renderer's copy of a picture (made on first use) and its size.
+    SDL_Texture* imageTexture(TextureId id, float& w, float& h);
     void evict();
     void reportOnce(const char* what);
 
@@ -85,6 +88,7 @@ private:
     Letterbox box_;
     FontSet fonts_;
     std::vector<SDL_Vertex> verts_;
+    std::vector<int> imageIdx_;
     std::unordered_map<std::string, TextTexture> texts_;
     std::list<std::string> lru_;  // most recent first
     std::size_t textBytes_ = 0;

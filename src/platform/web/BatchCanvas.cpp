@@ -17,7 +17,7 @@ int textSizeBucket(double pixels) {
 }
 
 BatchCanvas::BatchCanvas(TextRasterizer& raster)
-    : raster_(raster), atlas_(kAtlasSize, kAtlasSize, kMaxTexts) {
+    : Canvas(true), raster_(raster), atlas_(kAtlasSize, kAtlasSize, kMaxTexts) {
     raster_.clearAtlas();
 }
 

@@ -1,0 +1,118 @@
+// A batching canvas hands the backend one call per run of shapes and one per
+// run of pictures of one texture, in drawing order, and text breaks runs.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Canvas.h"
+
+namespace toy {
+namespace {
+
+// Writes down each backend call: "T<triangles>", "text", "I<texture>x<quads>".
+class CallLog : public Canvas {
+public:
+    CallLog() : Canvas(true) {}
+    std::vector<std::string> calls;
+    std::vector<Vertex> lastVertices;
+    bool hasTexture(TextureId) const override { return true; }
+
+protected:
+    void drawTriangles(const std::vector<Vertex>& v, const std::vector<int>& idx) override {
+        for (int i : idx) EXPECT_TRUE(i >= 0 && static_cast<std::size_t>(i) < v.size()) << "index past the run";
+        lastVertices = v;
+        calls.push_back("T" + std::to_string(idx.size() / 3));
+    }
+    void drawText(std::string_view, Point, double, Color, Align, bool, double) override { calls.push_back("text"); }
+    void drawImages(TextureId id, const std::vector<ImageQuad>& q) override {
+        calls.push_back("I" + std::to_string(static_cast<int>(id)) + "x" + std::to_string(q.size()));
+    }
+};
+
+constexpr Color kInk{10, 20, 30, 255};
+
+TEST(CanvasBatch, RunsBreakOnlyAtTextAndPictures) {
+    const auto other = static_cast<TextureId>(2);
+    struct Case {
+        const char* what;
+        std::vector<char> ops;  // r: rect, s: stroked ellipse, t: text, e: emblem picture, o: other picture
+        std::vector<std::string> calls;
+    };
+    // A rect is a fan of 4 and a feather of 8 triangles; a stroked 16-point
+    // ellipse is 3 bands of 32.
+    const std::vector<Case> cases = {
+        {"nothing", {}, {}},
+        {"shapes alone are one call", {'r', 'r', 's', 'r'}, {"T132"}},
+        {"text splits the run in order", {'r', 't', 'r', 'r'}, {"T12", "text", "T24"}},
+        {"pictures of one texture are one call", {'e', 'e', 'e'}, {"I1x3"}},
+        {"another texture starts a run", {'e', 'o', 'e'}, {"I1x1", "I2x1", "I1x1"}},
+        {"shapes and pictures alternate", {'r', 'e', 'e', 'r', 't', 'e'}, {"T12", "I1x2", "T12", "text", "I1x1"}},
+        {"one outline is one piece", {'s'}, {"T96"}},
+    };
+    for (const Case& c : cases) {
+        CallLog log;
+        for (char op : c.ops) {
+            switch (op) {
+                case 'r': log.fillRect({0, 0, 10, 10}, kInk); break;
+                case 's': log.strokeEllipse({0, 0, 20, 20}, 2, kInk); break;
+                case 't': log.text("a", {0, 0}, 10, kInk); break;
+                case 'e': log.image(TextureId::Emblems, {0, 0, 8, 8}, {0, 0, 8, 8}); break;
+                case 'o': log.image(other, {0, 0, 8, 8}, {0, 0, 8, 8}); break;
+            }
+        }
+        log.flush();
+        EXPECT_EQ(log.calls, c.calls) << c.what;
+        EXPECT_EQ(log.drawCalls(), static_cast<long long>(c.calls.size())) << c.what;
+    }
+}
+
+// The outline's solid band lies within half the width of the outline and
+// its feather one pixel beyond, all the way round (mitred corners included).
+TEST(CanvasBatch, StrokeBandHugsTheOutline) {
+    struct Case {
+        const char* what;
+        double radius, width, scale;
+    };
+    for (const Case& c : std::vector<Case>{{"square corners", 0, 4, 1}, {"round corners", 12, 3, 1},
+                                           {"scaled up", 12, 3, 2.5}}) {
+        CallLog log;
+        log.setTransform(Affine::of(100, 50, 0, c.scale, c.scale));
+        const Rect r{0, 0, 60, 40};
+        log.strokeRoundRect(r, c.radius, c.width, kInk);
+        log.flush();
+        ASSERT_EQ(log.calls.size(), 1u) << c.what;
+        const double half = c.width * c.scale / 2;
+        const Rect dev{100, 50, r.w * c.scale, r.h * c.scale};
+        for (const Vertex& v : log.lastVertices) {
+            // Distance outside/inside the rectangle's edge, for a point near it.
+            const double dx = std::max(dev.x - v.p.x, v.p.x - (dev.x + dev.w));
+            const double dy = std::max(dev.y - v.p.y, v.p.y - (dev.y + dev.h));
+            const double out = std::max(dx, dy);
+            const double reach = v.c.a == 0 ? half + 1 : half;
+            if (c.radius == 0) {
+                // Mitred square corners: every vertex is at +-reach from the edges.
+                EXPECT_NEAR(std::abs(out), reach, 1e-6) << c.what;
+            } else {
+                EXPECT_LE(out, reach + 1e-6) << c.what;
+            }
+        }
+    }
+}
+
+TEST(CanvasBatch, WithoutBatchingEveryShapeIsACall) {
+    NullCanvas plain;
+    plain.fillRect({0, 0, 4, 4}, kInk);
+    plain.strokeEllipse({0, 0, 20, 20}, 2, kInk);
+    EXPECT_EQ(plain.drawCalls(), 2);
+    NullCanvas batched(true);
+    batched.fillRect({0, 0, 4, 4}, kInk);
+    batched.strokeEllipse({0, 0, 20, 20}, 2, kInk);
+    EXPECT_EQ(batched.drawCalls(), 0) << "gathered until flushed";
+    batched.flush();
+    batched.flush();
+    EXPECT_EQ(batched.drawCalls(), 1);
+}
+
+}  // namespace
+}  // namespace toy
