@@ -75,9 +75,12 @@ void FullfullBottle::shake(std::size_t phase, int count) {
         b.modebottle = std::string(p.mode);
     }
     b.rightBottle().at(names::kBottleLed).gotoAndPlay(p.light);
-    // A missing shake sound is a silent step: the shakes go on a turn later.
+    // Without its sound a shake would be a zero-length silent step and the
+    // light would flip every turn while held: the chain rests on this phase.
+    const SoundPtr& sound = this->*p.sound;
+    if (!sound) return;
     SoundSteps()
-        .play(this->*p.sound)
+        .play(sound)
         .then([this, phase, count] {
             if (removed_) return;
             if (isNeedStopLoop) {

@@ -44,7 +44,7 @@ SoundPtr SoundSystem::create(const std::string& name) {
 
 Channel SoundSystem::play(const Sound& s, int startMs, int repeats) {
     ChannelId id = next_++;
-    live_[id] = Live{s.name(), repeats > 0, stage_.now(), {}, std::max(0, startMs), s.asset().durationMs};
+    begin(id, s.name(), repeats > 0, std::max(0, startMs), s.asset().durationMs);
     stage_.emit("play " + s.name() + (repeats > 0 ? " loop" : ""));
     backend_.start(id, s.asset(), startMs, repeats);
     stage_.markDirty();
@@ -54,9 +54,14 @@ Channel SoundSystem::play(const Sound& s, int startMs, int repeats) {
 
 Channel SoundSystem::gap() {
     ChannelId id = next_++;
-    live_[id] = Live{"", false, stage_.now(), {}};
+    begin(id, "", false);
     stage_.post([this, id] { completed(id); });
     return Channel(this, id);
+}
+
+SoundSystem::Live& SoundSystem::begin(ChannelId id, std::string name, bool loop, int startMs, int durationMs) {
+    return live_[id] = Live{std::move(name), loop, stage_.now(), {}, startMs, durationMs,
+                            stage_.inTurn() ? stage_.turn() : 0};
 }
 
 void SoundSystem::stop(ChannelId id) {
@@ -89,12 +94,23 @@ void SoundSystem::stopAll() {
 void SoundSystem::completed(ChannelId id) {
     auto it = live_.find(id);
     if (it == live_.end()) return;  // stopped before its end was handled
+    if (stage_.inTurn() && it->second.startTurn == stage_.turn()) {
+        // Ended as it started (a zero-length sound): its chain goes on next turn.
+        held_.push_back(id);
+        return;
+    }
     if (!it->second.name.empty()) stage_.emit("done " + it->second.name);
     auto then = std::move(it->second.then);
     live_.erase(it);
     stage_.markDirty();
     changed();
     for (auto& fn : then) stage_.guarded(fn);
+}
+
+void SoundSystem::deliverHeldEnds() {
+    auto held = std::move(held_);
+    held_.clear();
+    for (ChannelId id : held) completed(id);
 }
 
 void SoundSystem::onComplete(ChannelId id, std::function<void()> fn) {

@@ -98,8 +98,12 @@ public:
     // Drops every channel silently (teardown).
     void clear();
 
-    // Called by the world when a channel ended by itself.
+    // Called by the world when a channel ended by itself. The end of a
+    // channel started during the current turn is handled in the next turn.
     void completed(ChannelId id);
+    // The ends held back from the last turn, first thing in a turn's sound ends.
+    void deliverHeldEnds();
+    bool hasHeldEnds() const { return !held_.empty(); }
 
     void onComplete(ChannelId id, std::function<void()> fn);
     bool isLive(ChannelId id) const { return live_.count(id) != 0; }
@@ -139,6 +143,7 @@ private:
         std::vector<std::function<void()>> then;
         int startMs = 0;
         int durationMs = 0;
+        std::uint64_t startTurn = 0;  // 0: started between turns
     };
     struct Watch {
         std::weak_ptr<Clip> owner;
@@ -146,6 +151,7 @@ private:
         std::function<void()> fn;
     };
     void changed();
+    Live& begin(ChannelId id, std::string name, bool loop, int startMs = 0, int durationMs = 0);
     Stage& stage_;
     AudioBackend& backend_;
     ChannelId next_ = 1;
@@ -154,6 +160,7 @@ private:
     std::unordered_map<std::string, std::shared_ptr<const AudioAsset>> assets_;
     std::unordered_map<std::string, bool> failed_;
     std::vector<Watch> watches_;
+    std::vector<ChannelId> held_;  // in the order they ended
 };
 
 }  // namespace toy

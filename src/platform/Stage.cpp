@@ -155,7 +155,7 @@ std::vector<std::string> Stage::strayOwners() const {
 int Stage::addTimer(Clip& owner, int ms, bool repeat, std::function<void()> fn) {
     int id = nextTimer_++;
     ms = std::max(0, ms);
-    timers_[id] = Timer{owner.weak_from_this(), &owner, now_ + ms, ms, repeat, std::move(fn)};
+    timers_[id] = Timer{owner.weak_from_this(), &owner, now_ + ms, ms, repeat, std::move(fn), inTurn_ ? turn_ : 0};
     return id;
 }
 
@@ -173,6 +173,7 @@ void Stage::runDueTimers() {
         int bestId = 0;
         std::int64_t bestDue = 0;
         for (auto& [id, t] : timers_) {
+            if (inTurn_ && t.heldIn == turn_) continue;  // set during this turn: the next one runs it
             if (t.due <= now_ && (bestId == 0 || t.due < bestDue)) {
                 bestId = id;
                 bestDue = t.due;
@@ -183,12 +184,19 @@ void Stage::runDueTimers() {
         auto owner = t.owner.lock();
         auto fn = t.fn;
         if (t.repeat && t.interval > 0) {
+            // A late interval catches up one turn at a time, not in a burst.
             t.due += t.interval;
+            t.heldIn = inTurn_ ? turn_ : 0;
         } else {
             timers_.erase(bestId);
         }
         if (owner) guarded(fn);
     }
+}
+
+void Stage::beginTurn() {
+    ++turn_;
+    inTurn_ = true;
 }
 
 void Stage::post(std::function<void()> fn) {

@@ -97,10 +97,22 @@ public:
     int addTimer(Clip& owner, int ms, bool repeat, std::function<void()> fn);
     void clearTimer(int id);
     std::optional<std::int64_t> nextTimerDue() const;
-    void runDueTimers();  // every timer due at or before now, in due order
+    // Every timer due at or before now, in due order, except those set (or
+    // re-armed) during the current turn: they wait for the next one.
+    void runDueTimers();
     std::size_t timerCount() const { return timers_.size(); }
     // Runs fn on the next turn of the event loop (a 0 ms timeout on the root).
     void post(std::function<void()> fn);
+
+    // Turns, as the turn order marks them. Work set for "now" during a turn
+    // (a 0 ms timer, a silent step, a sound that ends as it starts) runs in
+    // the next turn, so a world always reaches its input and drawing between
+    // turns and a chain of zero-length steps moves one step a turn.
+    void beginTurn();
+    void endTurn() { inTurn_ = false; }
+    bool inTurn() const { return inTurn_; }
+    // The number of the current (or last) turn; 0 before the first.
+    std::uint64_t turn() const { return turn_; }
 
     // Pointer input in stage coordinates.
     void pointerDown(Point p);
@@ -165,6 +177,7 @@ private:
         int interval;
         bool repeat;
         std::function<void()> fn;
+        std::uint64_t heldIn;  // the turn it was set in, which it may not run in; 0: none
     };
     void bubble(PointerType type, Clip* target, Point p);
     void renderClip(Clip& c, const Affine& parent, double alpha, Canvas& canvas);
@@ -176,6 +189,8 @@ private:
     SoundSystem sounds_;
     std::int64_t now_ = 0;
     std::int64_t ticks_ = 0;
+    std::uint64_t turn_ = 0;
+    bool inTurn_ = false;
     std::vector<TickSub> tickSubs_;
     std::uint64_t tickSeq_ = 0;
     std::map<int, Timer> timers_;

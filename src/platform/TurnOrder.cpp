@@ -36,6 +36,12 @@ TurnOrder::TurnOrder(Stage& stage, WorldParts parts) : stage_(stage), parts_(par
 void TurnOrder::run() {
     const std::int64_t now = parts_.clock.now();
     stage_.setNow(now);
+    // What this turn sets for "now" waits for the next turn (Stage::beginTurn).
+    stage_.beginTurn();
+    struct EndTurn {
+        Stage& stage;
+        ~EndTurn() { stage.endTurn(); }
+    } endTurn{stage_};
     try {
         // A tick that came due while nothing listened is not run late by
         // what this turn starts: only the ticks due from now on are run.
@@ -59,6 +65,7 @@ void TurnOrder::deliverInput() {
 }
 
 void TurnOrder::deliverSoundEnds(std::int64_t now) {
+    stage_.sounds().deliverHeldEnds();
     while (auto id = parts_.audio.popEnded(now)) stage_.sounds().completed(*id);
 }
 
@@ -102,6 +109,7 @@ Wakeups TurnOrder::wakeups() const {
     if (stage_.wantsTicks()) w.tick = Stage::tickTime(stage_.ticks() + 1);
     w.timer = stage_.nextTimerDue();
     w.sound = parts_.audio.nextEnd();
+    if (stage_.sounds().hasHeldEnds()) w.sound = now;
     if (auto within = parts_.http.pollWithinMs()) w.network = now + *within;
     if (observer_) w.observer = observer_->wantsTurnAt();
     return w;

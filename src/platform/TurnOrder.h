@@ -41,7 +41,8 @@ struct WorldParts {
 // The one turn order every world drives. A turn, at the clock's time:
 //   1. ticks nothing listened to are counted off, so none runs late;
 //   2. input since the last turn;
-//   3. sound ends, one at a time, each continuation before the next end;
+//   3. sound ends, one at a time, each continuation before the next end
+//      (first those held back from the last turn);
 //   4. the network;
 //   5. timers that are due, in due order;
 //   6. the logic ticks due on the 30 Hz grid (ticks nothing would notice are
@@ -49,6 +50,10 @@ struct WorldParts {
 //   7. the observer, if any;
 //   8. a frame, when the stage changed or the display asks for one.
 // The world's loop then waits until nextDue() (or for input) and turns again.
+// A turn never runs work it set for "now" itself: a timer set or re-armed in
+// it and the end of a sound started in it wait for the next turn (Stage and
+// SoundSystem hold them back), so a chain of zero-length steps moves one step
+// a turn and input and frames are reached between its steps.
 class TurnOrder {
 public:
     TurnOrder(Stage& stage, WorldParts parts);

@@ -10,7 +10,17 @@ namespace toy {
 std::optional<std::int64_t> VirtualTime::nextEventTime() const {
     auto t = turns_.nextDue();
     if (!t) return std::nullopt;
-    return std::max(*t, clock_.t);
+    std::int64_t at = std::max(*t, clock_.t);
+    // What a turn left for "now" runs in the next turn, a millisecond on, as
+    // a real loop's next turn comes a little later: a chain of zero-length
+    // steps moves the clock and ends where the toy ends it.
+    if (lastTurn_ && at <= *lastTurn_) at = *lastTurn_ + 1;
+    return at;
+}
+
+void VirtualTime::capTurns(std::optional<std::uint64_t> turns) {
+    turnCap_ = turns ? std::optional<std::uint64_t>(turnsRun_ + *turns) : std::nullopt;
+    stalled_ = false;
 }
 
 void VirtualTime::moveClockTo(std::int64_t t) {
@@ -21,8 +31,14 @@ void VirtualTime::moveClockTo(std::int64_t t) {
 bool VirtualTime::step(std::int64_t limit) {
     auto t = nextEventTime();
     if (!t || *t > limit) return false;
+    if (turnCap_ && turnsRun_ >= *turnCap_) {
+        stalled_ = true;
+        return false;
+    }
     clock_.t = *t;
     turns_.run();
+    lastTurn_ = *t;
+    ++turnsRun_;
     return true;
 }
 

@@ -36,11 +36,23 @@ public:
     // Until no one-shot sound plays (loops may go on), at most maxMs.
     void settle(std::int64_t maxMs);
 
+    // Turns run so far.
+    std::uint64_t turnsRun() const { return turnsRun_; }
+    // At most `turns` more turns (none: no cap), for a caller that must not
+    // wait on a toy that never comes to rest; past the cap step() runs nothing
+    // and stalled() is true until the next cap is set.
+    void capTurns(std::optional<std::uint64_t> turns);
+    bool stalled() const { return stalled_; }
+
 private:
     void moveClockTo(std::int64_t t);
     Stage& stage_;
     TurnOrder& turns_;
     SteppedClock& clock_;
+    std::optional<std::int64_t> lastTurn_;  // when the last turn ran
+    std::uint64_t turnsRun_ = 0;
+    std::optional<std::uint64_t> turnCap_;  // turnsRun_ at which stepping stops
+    bool stalled_ = false;
 };
 
 }  // namespace toy

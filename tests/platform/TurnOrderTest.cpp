@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "platform/Stage.h"
 #include "support/TestWorld.h"
 
@@ -186,6 +189,88 @@ TEST(TurnOrder, AnObserverFollowsTurnsAndFrames) {
     watch.at.reset();
     EXPECT_FALSE(w.step(1000));
     EXPECT_EQ(watch.log, (std::vector<std::string>{"turn 250", "frame 250"}));
+}
+
+// Work a turn sets for "now" waits for the next turn, whichever way it was
+// set; the headless clock gives that turn the next millisecond.
+TEST(TurnOrder, WorkSetForNowDuringATurnRunsInTheNextTurn) {
+    struct Case {
+        const char* how;
+        std::function<void(TestWorld&, std::function<void()>)> setNow;
+    };
+    const Case cases[] = {
+        {"a 0 ms timer", [](TestWorld& w, std::function<void()> fn) { w.stage().addTimer(w.root(), 0, false, fn); }},
+        {"a post", [](TestWorld& w, std::function<void()> fn) { w.stage().post(fn); }},
+        {"a silent step", [](TestWorld& w, std::function<void()> fn) { w.root().after(w.root().play(nullptr), fn); }},
+        {"a sound of no length",
+         [](TestWorld& w, std::function<void()> fn) {
+             w.world->mixer().addVirtualAsset("zeroClass", 0);
+             w.root().after(w.root().play(w.stage().sounds().create("zero")), fn);
+         }},
+    };
+    for (const Case& c : cases) {
+        TestWorld w;
+        std::vector<std::uint64_t> ranIn;
+        // Set from inside a turn, by a sound's end: before the turn's timers
+        // and before it looks for more sound ends.
+        w.world->mixer().addVirtualAsset("aClass", 100);
+        w.root().after(w.root().play(w.stage().sounds().create("a")), [&] {
+            ranIn.push_back(w.stage().turn());
+            c.setNow(w, [&] { ranIn.push_back(w.stage().turn()); });
+        });
+        ASSERT_TRUE(w.world->step(1000)) << c.how;
+        EXPECT_EQ(ranIn.size(), 1u) << c.how;
+        ASSERT_TRUE(w.world->step(1000)) << c.how;
+        ASSERT_EQ(ranIn.size(), 2u) << c.how;
+        EXPECT_EQ(ranIn[1], ranIn[0] + 1) << c.how;
+        EXPECT_EQ(w.world->now(), 101) << c.how;
+    }
+}
+
+// A chain that sets its next step for "now" forever still lets every turn
+// end: one step a turn, the input reached before each, and input can stop it.
+TEST(TurnOrder, AnEndlessChainOfZeroLengthStepsMovesOneStepATurn) {
+    TestWorld w;
+    Stage& st = w.stage();
+    struct Clock : WorldClock {
+        std::int64_t now() const override { return 0; }
+    } clock;
+    struct Input : WorldInput {
+        int delivered = 0;
+        bool escape = false;
+        void deliver(Stage&) override { ++delivered; }
+    } input;
+    TurnOrder turns(st, WorldParts{clock, w.world->mixer(), w.world->http(), &input, nullptr});
+    int steps = 0;
+    std::function<void()> step = [&] {
+        ++steps;
+        if (!input.escape) w.root().after(w.root().play(nullptr), step);
+    };
+    st.post(step);
+    for (int turn = 1; turn <= 50; ++turn) {
+        turns.run();
+        EXPECT_EQ(steps, turn);
+        EXPECT_EQ(input.delivered, turn);
+        EXPECT_EQ(turns.sleepMs(250), 0);  // the next step is due at once
+    }
+    input.escape = true;
+    turns.run();
+    turns.run();
+    EXPECT_EQ(steps, 51);
+    EXPECT_EQ(turns.nextDue(), std::nullopt);
+}
+
+// An interval that fell behind catches up one run a turn, not in a burst.
+TEST(TurnOrder, ALateIntervalRunsOnceATurn) {
+    TestWorld w;
+    int runs = 0;
+    w.stage().addTimer(w.root(), 10, true, [&] { ++runs; });
+    w.stage().setNow(100);
+    w.stage().beginTurn();
+    w.stage().runDueTimers();
+    w.stage().endTurn();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(w.stage().nextTimerDue(), 20);
 }
 
 }  // namespace

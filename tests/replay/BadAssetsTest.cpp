@@ -245,12 +245,17 @@ struct Outcome {
 
 // Plays the session and then the probe on a fresh toy, drawing every frame;
 // then the lines that ran once more under the random player's invariants.
+// At most this many turns a line: a toy that never comes to rest fails the
+// line instead of hanging the test.
+constexpr std::uint64_t kTurnsPerLine = 200000;
+
 void play(Outcome& run, const std::string& assetDir, const std::function<void(Stage&)>& install,
-          const std::vector<std::string>& probe) {
+          const std::vector<std::string>& probe, int soundMs = 100) {
     ReplayOptions o;
     o.assetDir = assetDir;
-    o.soundMs = 100;
+    o.soundMs = soundMs;
     o.install = install;
+    o.turnsPerLine = kTurnsPerLine;
     std::vector<std::string> ran;
     {
         Session s(o, run.trace);
@@ -522,6 +527,82 @@ INSTANTIATE_TEST_SUITE_P(
                    {"rabbitTankTransformSound", "rabbitTankNovaTransformSound"}},
         ClassFault{"areaNetwork", {}, {}, {"rabbitTankTransformSound", "rabbitTankNovaTransformSound"}}),
     classFaultName);
+
+// Sounds of no length, or none at all: a chain of zero-length steps moves one
+// step a turn, so the toy keeps answering. Held, the two-sided super bottle
+// shakes on; a release ends the shake and the session goes on to its end.
+struct ZeroCase {
+    const char* what;
+    bool shakeSoundsGone;
+    int soundMs;
+    int leastShakes;  // shakes played during a one-second hold
+    int mostShakes;
+    std::uint64_t mostTurnsHeld;  // turns the world ran during that hold
+};
+
+void PrintTo(const ZeroCase& c, std::ostream* os) { *os << c.what; }
+
+class ZeroLengthShakes : public ::testing::TestWithParam<ZeroCase> {};
+
+TEST_P(ZeroLengthShakes, AReleaseEndsTheShake) {
+    const ZeroCase& c = GetParam();
+    AssetCopy assets;
+    if (c.shakeSoundsGone)
+        for (const char* s : {"fullfullRabbitShakeSound", "fullfullTankShakeSound"}) fs::remove(assets.file(s));
+    ReplayOptions o;
+    o.assetDir = assets.dir();
+    o.soundMs = c.soundMs;
+    o.turnsPerLine = kTurnsPerLine;
+    WatchingTrace trace;
+    Session s(o, trace);
+    const std::string snake = "areaZentoDriver.bottleOver.corvial.#0.baseBottle.areaCorvial.baseSnake";
+    auto run = [&](const std::vector<std::string>& lines) {
+        for (auto& line : lines) {
+            auto r = s.execute(line);
+            EXPECT_EQ(r.status, 0) << line << ": " << r.message;
+            EXPECT_FALSE(r.stalled) << line;
+        }
+    };
+    run({"wait 3000", "tap playButton", "settle", "tap menuRight.activeButton",
+         "tap areaMenuList.areaBuckle.menuSelectSuper", "tap areaMenuList.areaBuckle.menuItemFullfullrb", "settle",
+         "press " + snake});
+    const auto turnsBefore = s.world().time().turnsRun();
+    run({"wait 1000"});
+    auto shakes = [&] {
+        return count(trace.lines, " play fullfullRabbitShakeSound") + count(trace.lines, " play fullfullTankShakeSound");
+    };
+    const int held = shakes();
+    EXPECT_GE(held, c.leastShakes);
+    EXPECT_LE(held, c.mostShakes);
+    const auto turnsHeld = s.world().time().turnsRun();
+    EXPECT_LE(turnsHeld - turnsBefore, c.mostTurnsHeld);
+    run({"release " + snake, "settle", "wait 1000"});
+    // The shake in progress ends and nothing shakes after it.
+    EXPECT_LE(shakes(), held + 1);
+    EXPECT_LE(s.world().time().turnsRun() - turnsHeld, 100u);
+    run({"expect silent", "tap buttonBelt.activeButton", "expect label areaMenuOther transformbelt"});
+    EXPECT_TRUE(trace.unexpected.empty()) << joined(trace.unexpected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadAssets, ZeroLengthShakes,
+    ::testing::Values(
+        // Silent steps in place of both shakes: the chain rests on the first.
+        ZeroCase{"ShakeSoundsMissing", true, 100, 0, 0, 100},
+        // Every sound ends as it starts: one shake a turn, a turn a millisecond.
+        ZeroCase{"EverySoundZeroMs", false, 0, 900, 1001, 1100}),
+    [](const ::testing::TestParamInfo<ZeroCase>& p) { return std::string(p.param.what); });
+
+// The whole session and the probe with every sound at 0 ms: no line runs out
+// of turns, every control answers, nothing escapes a handler.
+TEST(BadAssets, TheWholeSessionRunsWithEverySoundAtZeroMs) {
+    AssetCopy assets;
+    Outcome run;
+    play(run, assets.dir(), registerAll, kStillAnswers, 0);
+    EXPECT_TRUE(run.refused.empty()) << joined(run.refused);
+    expectAlive(run);
+    EXPECT_TRUE(run.trace.has("play rabbitTankTransformSound")) << run.trace.all();
+}
 
 }  // namespace
 }  // namespace toy::testing

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "replay/Cli.h"
+#include "replay/RandomPlayer.h"
 #include "replay/Replay.h"
 
 namespace toy::testing {
@@ -38,6 +39,8 @@ struct LineCase {
     int status;
     std::string message;  // part of what goes to stderr ("" when none)
 };
+
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 
 class ScenarioLines : public ::testing::TestWithParam<LineCase> {};
 
@@ -87,6 +90,8 @@ struct ArgCase {
     std::vector<std::string> args;
     std::string message;
 };
+
+void PrintTo(const ArgCase& c, std::ostream* os) { *os << c.name; }
 
 class CommandLines : public ::testing::TestWithParam<ArgCase> {};
 
@@ -152,6 +157,33 @@ TEST_F(ScenarioFiles, StandardInputIsReadOnlyUpToTheLimit) {
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("standard input is larger than 10 MB"), std::string::npos) << r.err;
     EXPECT_EQ(replay({"--sound-ms", "100", "-"}, std::string(kMaxScenarioBytes, '\n')).status, 0);
+}
+
+// An event that runs past its budget of turns is a failure like a broken
+// invariant: shrunk, and written so that replaying it fails the same way.
+TEST_F(ScenarioFiles, AnEventPastItsTurnBudgetIsShrunkAndWritten) {
+    RandomOptions ro;
+    ro.seed = 5;
+    ro.events = 200;
+    ro.replay.soundMs = 100;
+    ro.turnsPerEvent = 20;  // a healthy toy needs more for a tick of 30
+    RandomPlayer player(ro);
+    auto outcome = player.run();
+    ASSERT_FALSE(outcome.ok);
+    EXPECT_NE(outcome.failure.find("an event did not return"), std::string::npos) << outcome.failure;
+    EXPECT_LT(outcome.script.size(), static_cast<std::size_t>(outcome.eventsRun));
+    const fs::path repro = dir_ / "repro.scn";
+    {
+        std::ofstream f(repro);
+        writeScenario(f, outcome, ro);
+    }
+    std::ifstream in(repro);
+    std::string options;
+    std::getline(in, options);
+    EXPECT_EQ(options, "# options: --sound-ms 100 --turns-per-line 20");
+    Outcome r = replay({"--sound-ms", "100", "--turns-per-line", "20", repro.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("did not come to rest within 20 turns"), std::string::npos) << r.err;
 }
 
 TEST(ParseCount, TakesPlainDigitsUpToItsBound) {

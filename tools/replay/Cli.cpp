@@ -16,7 +16,8 @@ constexpr std::uint64_t kMostEvents = 100000000;
 int usage(std::ostream& err, const std::string& why = "") {
     if (!why.empty()) err << "toybelt-replay: " << why << '\n';
     err << "usage: toybelt-replay [--sound-ms N] [--labels] [--assets DIR] SCENARIO.scn|-\n"
-           "       toybelt-replay [--sound-ms N] --random SEED [--events N] [--out FILE.scn]\n";
+           "       toybelt-replay [--sound-ms N] --random SEED [--events N] [--out FILE.scn]\n"
+           "       --turns-per-line N: turns a line (or random event) may run before it fails\n";
     return 2;
 }
 
@@ -29,6 +30,7 @@ int replayMain(const std::vector<std::string>& args, std::istream& in, std::ostr
     std::optional<std::uint64_t> seed;
     long events = 100000;
     std::string outFile;
+    bool turnsGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         const bool hasValue = i + 1 < args.size();
@@ -49,6 +51,12 @@ int replayMain(const std::vector<std::string>& args, std::istream& in, std::ostr
             auto v = count(static_cast<std::uint64_t>(kMaxVirtualMs));
             if (!v) return 2;
             options.soundMs = static_cast<int>(*v);
+        } else if (a == "--turns-per-line" && hasValue) {
+            // Also the random player's budget per event.
+            auto v = count(kTurnsPerLine * 100);
+            if (!v || *v == 0) return v ? usage(err, a + " takes a whole number from 1") : 2;
+            options.turnsPerLine = *v;
+            turnsGiven = true;
         } else if (a == "--out" && hasValue) {
             outFile = args[++i];
         } else if (a == "--labels") {
@@ -67,6 +75,7 @@ int replayMain(const std::vector<std::string>& args, std::istream& in, std::ostr
         ro.seed = *seed;
         ro.events = events;
         ro.replay = options;
+        if (turnsGiven) ro.turnsPerEvent = *options.turnsPerLine;
         RandomPlayer player(ro);
         addToyInvariants(player);
         auto outcome = player.run();

@@ -42,7 +42,9 @@ void collect(Clip& c, std::vector<Clip*>& out) {
 
 }  // namespace
 
-RandomPlayer::RandomPlayer(RandomOptions options) : options_(std::move(options)) {}
+RandomPlayer::RandomPlayer(RandomOptions options) : options_(std::move(options)) {
+    options_.replay.turnsPerLine = options_.turnsPerEvent;
+}
 
 std::vector<std::string> RandomPlayer::checkAll(Session& s, const std::string& traceErrors) {
     std::vector<std::string> v;
@@ -60,6 +62,7 @@ std::string RandomPlayer::violationOf(const std::vector<std::string>& lines) {
     Session s(options_.replay, watch);
     for (auto& l : lines) {
         auto r = s.execute(l);
+        if (r.stalled) return "an event did not return: " + r.message;
         if (r.status != 0) return "";  // the shortened script no longer makes sense
         auto v = checkAll(s, watch.errors);
         if (!v.empty()) return v.front();
@@ -162,6 +165,7 @@ RandomOutcome RandomPlayer::run() {
         script.push_back(line);
         auto r = s.execute(line);
         ++out.eventsRun;
+        if (r.stalled) return fail("an event did not return: " + r.message);
         if (r.status == 2) return fail("the player wrote a bad line: " + line + ": " + r.message);
         if (r.status == 1) {
             // The control moved away between choosing and touching: not a fault.
@@ -183,6 +187,7 @@ RandomOutcome RandomPlayer::run() {
 void writeScenario(std::ostream& out, const RandomOutcome& outcome, const RandomOptions& options) {
     out << "# options:";
     if (options.replay.soundMs) out << " --sound-ms " << *options.replay.soundMs;
+    out << " --turns-per-line " << options.turnsPerEvent;
     out << "\n";
     const auto seed = options.seed;
     out << "# random seed " << seed << ": " << outcome.failure << "\n";

@@ -17,6 +17,10 @@ struct RandomOptions {
     long events = 100000;
     ReplayOptions replay;
     std::size_t maxChannels = 48;
+    // Turns one event may run: an event spans at most 20 s of virtual time,
+    // some 600 ticks and a few hundred sound ends, so a toy that needs more
+    // has stopped coming to rest. Such an event is a failure like any other.
+    std::uint64_t turnsPerEvent = 100000;
     double shrinkSeconds = 60;
 };
 

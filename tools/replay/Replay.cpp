@@ -169,7 +169,7 @@ private:
 
 }  // namespace
 
-Session::Session(const ReplayOptions& options, TraceSink& sink) {
+Session::Session(const ReplayOptions& options, TraceSink& sink) : turnsPerLine_(options.turnsPerLine) {
     HeadlessWorld::Options wo;
     wo.assetDir = options.assetDir;
     wo.soundMs = options.soundMs;
@@ -206,6 +206,7 @@ Session::Result Session::execute(const std::string& raw) {
     while (hash != std::string::npos && !isComment(hash)) hash = raw.find('#', hash + 1);
     std::string line = trim(hash == std::string::npos ? raw : raw.substr(0, hash));
     if (line.empty()) return {};
+    world.time().capTurns(turnsPerLine_);
     auto w = words(line);
     const std::string& cmd = w[0];
     try {
@@ -313,6 +314,7 @@ Session::Result Session::execute(const std::string& raw) {
     } catch (const Failure& f) {
         return {f.status, f.message};
     }
+    if (world.time().stalled()) return {1, line + " did not come to rest within " + std::to_string(*turnsPerLine_) + " turns", true};
     return {};
 }
 

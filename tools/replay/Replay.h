@@ -30,6 +30,7 @@ private:
 
 // How far a scenario may take the virtual clock, in one command and in all.
 constexpr std::int64_t kMaxVirtualMs = 24LL * 60 * 60 * 1000;
+constexpr std::uint64_t kTurnsPerLine = 10000000;
 // The largest scenario file the runner reads.
 constexpr std::size_t kMaxScenarioBytes = 10 * 1024 * 1024;
 
@@ -45,6 +46,9 @@ struct ReplayOptions {
     std::string assetDir;
     std::optional<int> soundMs;
     bool labels = false;
+    // Turns one scenario line may run before it counts as a toy that never
+    // comes to rest (status 1): far more than a day of ticks and sounds.
+    std::optional<std::uint64_t> turnsPerLine = kTurnsPerLine;
     // Registers the clip classes; the whole toy when empty (tests may leave some out).
     std::function<void(Stage&)> install;
 };
@@ -67,6 +71,7 @@ public:
     struct Result {
         int status = 0;  // 0 ok, 1 failed expect or untouchable clip, 2 malformed or bad path
         std::string message;
+        bool stalled = false;  // status 1: the line ran out of turns
     };
     Session(const ReplayOptions& options, TraceSink& sink);
     explicit Session(ScenarioWorld& world);
@@ -80,6 +85,7 @@ private:
     std::unique_ptr<HeadlessWorld> world_;
     std::unique_ptr<ScenarioWorld> headless_;
     ScenarioWorld* driven_ = nullptr;
+    std::optional<std::uint64_t> turnsPerLine_ = kTurnsPerLine;
 };
 
 // Runs scenario text against a fresh headless toy. Returns the exit status:
