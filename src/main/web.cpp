@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ToyClips.h"
+#include "bottles/BottleEmblems.h"
 #include "platform/Clip.h"
 #include "platform/Stage.h"
 #include "platform/web/WebWorld.h"
@@ -108,6 +109,21 @@ EMSCRIPTEN_KEEPALIVE void toyweb_resize(int w, int h) {
 
 EMSCRIPTEN_KEEPALIVE void toyweb_context_lost() {
     if (page().world) page().world->display().lost();
+}
+
+// The page decoded the emblem atlas (after the first frame): used when it
+// has the atlas's size, else the bottles keep their drawn emblems.
+EMSCRIPTEN_KEEPALIVE void toyweb_emblems_ready(int w, int h) {
+    Page& p = page();
+    if (!p.world) return;
+    const toy::AtlasGrid grid = toy::emblemAtlasGrid();
+    if (w != grid.width() || h != grid.height()) {
+        p.world->stage().trace("Emblem atlas not used (" + std::to_string(w) + "x" + std::to_string(h) +
+                               " pixels, not " + std::to_string(grid.width()) + "x" + std::to_string(grid.height()) +
+                               "); bottles wear drawn emblems");
+        return;
+    }
+    p.world->display().setTexture(toy::TextureId::Emblems, w, h);
 }
 
 EMSCRIPTEN_KEEPALIVE void toyweb_http_done(int id, int ok, const char* detail) {

@@ -1,7 +1,7 @@
 // Writes the static site: the page, the wasm build, the sounds as MP3 with
 // their exact lengths in sounds.json, the app manifest, icons and the
 // service worker's file list.
-//   node make-site.mjs --web DIR --sounds DIR --out DIR --startup FILE [--icons DIR]
+//   node make-site.mjs --web DIR --sounds DIR --out DIR --startup FILE [--icons DIR] [--emblems DIR]
 import { createHash } from 'node:crypto';
 import { execFile } from 'node:child_process';
 import fs from 'node:fs';
@@ -94,6 +94,12 @@ for (const f of fs.readdirSync(path.join(out, 'sounds'))) {
 for (const f of ['index.html', 'toybelt-page.js', 'manifest.webmanifest', 'probe.txt']) copy(path.join(here, 'site', f), f);
 copy(path.join(args.web, 'toybelt.js'), 'toybelt.js');
 copy(path.join(args.web, 'toybelt.wasm'), 'toybelt.wasm');
+// The bottles' pictures and their licence notice travel with the site.
+if (args.emblems) {
+  for (const f of ['emblems.png', 'LICENSE-emblems.txt']) {
+    if (fs.existsSync(path.join(args.emblems, f))) copy(path.join(args.emblems, f), f);
+  }
+}
 if (args.icons) {
   for (const f of fs.readdirSync(args.icons)) if (f.endsWith('.png')) copy(path.join(args.icons, f), f);
 }

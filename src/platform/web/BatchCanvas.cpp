@@ -21,6 +21,27 @@ BatchCanvas::BatchCanvas(TextRasterizer& raster)
     raster_.clearAtlas();
 }
 
+void BatchCanvas::setTexture(TextureId id, int w, int h) {
+    if (id != TextureId::Emblems || w <= 0 || h <= 0) return;
+    emblemW_ = w;
+    emblemH_ = h;
+}
+
+bool BatchCanvas::hasTexture(TextureId id) const { return id == TextureId::Emblems && emblemW_ > 0; }
+
+void BatchCanvas::drawImage(TextureId id, Rect src, const std::array<Point, 4>& quad, Color tint) {
+    if (!hasTexture(id)) return;
+    const double tw = emblemW_, th = emblemH_;
+    const float u0 = static_cast<float>(2 + src.x / tw), v0 = static_cast<float>(src.y / th);
+    const float u1 = static_cast<float>(2 + (src.x + src.w) / tw), v1 = static_cast<float>((src.y + src.h) / th);
+    const float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    const auto base = static_cast<std::uint32_t>(verts_.size());
+    for (int i = 0; i < 4; ++i)
+        verts_.push_back({static_cast<float>(quad[i].x), static_cast<float>(quad[i].y), uv[i][0], uv[i][1], tint.r,
+                          tint.g, tint.b, tint.a});
+    idx_.insert(idx_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
 void BatchCanvas::begin() {
     verts_.clear();
     idx_.clear();

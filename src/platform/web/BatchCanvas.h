@@ -34,8 +34,9 @@ struct BatchVertex {
 static_assert(sizeof(BatchVertex) == 20, "the page reads 20-byte vertices");
 
 // The browser's canvas: every shape and every string of a frame goes into
-// one vertex and one index buffer, textured from one atlas, so the page
-// draws the frame with a single call. Vertices stay in stage units; the
+// one vertex and one index buffer, textured from the text atlas (or, for u
+// of 2 and more, from the picture atlas at u - 2), so the page draws the
+// frame with a single call. Vertices stay in stage units; the
 // letterbox is applied by the shader, and text is rasterised at its size in
 // device pixels so it is sharp at any pixel ratio.
 class BatchCanvas : public Canvas {
@@ -47,6 +48,11 @@ public:
 
     void setLetterbox(const Letterbox& box) { box_ = box; }
     const Letterbox& letterbox() const { return box_; }
+
+    // A picture texture the page holds, `w` x `h` pixels; shapes, text and
+    // pictures still go out in one draw (the shader picks the texture).
+    void setTexture(TextureId id, int w, int h);
+    bool hasTexture(TextureId id) const override;
 
     void begin();
     // The atlas was emptied while this frame was being drawn, so quads made
@@ -61,6 +67,7 @@ protected:
     void drawTriangles(const std::vector<Vertex>& v, const std::vector<int>& idx) override;
     void drawText(std::string_view s, Point at, double size, Color c, Align align, bool bold,
                   double angleDeg) override;
+    void drawImage(TextureId id, Rect src, const std::array<Point, 4>& quad, Color tint) override;
 
 private:
     const TextAtlas::Cell* cellFor(std::string_view s, int bucket, bool bold);
@@ -70,6 +77,7 @@ private:
     TextAtlas atlas_;
     std::string key_;
     bool spoiled_ = false;
+    int emblemW_ = 0, emblemH_ = 0;
     std::vector<BatchVertex> verts_;
     std::vector<std::uint32_t> idx_;
 };

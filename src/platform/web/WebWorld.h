@@ -106,6 +106,11 @@ public:
     bool wantsFrame() const override { return wanted_; }
     bool present(Stage& stage) override;
     void lost() { wanted_ = true; }
+    // The page holds the pictures now: bottles wear them from the next frame.
+    void setTexture(TextureId id, int w, int h) {
+        canvas_.setTexture(id, w, h);
+        wanted_ = true;
+    }
     // While held, frames are not shown (as in a hidden page) and the next
     // turn after the hold draws the stage as it then is. A test that steps
     // the clock through many turns at once holds them, as a browser shows

@@ -148,8 +148,10 @@
       uniform vec3 m; uniform vec2 view; varying vec2 vt; varying vec4 vc;
       void main() { vec2 d = p * m.x + m.yz; gl_Position = vec4(d.x / view.x * 2.0 - 1.0, 1.0 - d.y / view.y * 2.0, 0.0, 1.0);
                     vt = t; vc = c; }`;
-    const fs = `precision mediump float; uniform sampler2D a; varying vec2 vt; varying vec4 vc;
-      void main() { gl_FragColor = texture2D(a, vt) * vc; }`;
+    // u from 2 on samples the picture atlas, below it the text atlas.
+    const fs = `precision mediump float; uniform sampler2D a; uniform sampler2D b; varying vec2 vt; varying vec4 vc;
+      void main() { vec4 t = vt.x >= 2.0 ? texture2D(b, vec2(vt.x - 2.0, vt.y)) : texture2D(a, vt);
+                    gl_FragColor = t * vc; }`;
     const shader = (type, src) => {
       const s = gl.createShader(type);
       gl.shaderSource(s, src);
@@ -179,7 +181,10 @@
     gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 20, 0);
     gl.vertexAttribPointer(1, 2, gl.FLOAT, false, 20, 8);
     gl.vertexAttribPointer(2, 4, gl.UNSIGNED_BYTE, true, 20, 16);
+    gl.uniform1i(gl.getUniformLocation(prog, 'a'), 0);
+    gl.uniform1i(gl.getUniformLocation(prog, 'b'), 1);
     tex = gl.createTexture();
+    gl.activeTexture(gl.TEXTURE0);
     gl.bindTexture(gl.TEXTURE_2D, tex);
     gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.LINEAR);
     gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.LINEAR);
@@ -192,6 +197,30 @@
     return true;
   }
 
+  // The bottles' pictures: fetched and decoded after the first frame, so
+  // they never hold it up; until then bottles wear drawn emblems.
+  let emblemSize = null;
+  function loadEmblems() {
+    fetch('emblems.png').then((r) => (r.ok ? r.blob() : Promise.reject(new Error(String(r.status)))))
+      .then((b) => createImageBitmap(b, { premultiplyAlpha: 'none' }))
+      .then((img) => {
+        const t = gl.createTexture();
+        gl.activeTexture(gl.TEXTURE1);
+        gl.bindTexture(gl.TEXTURE_2D, t);
+        gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.LINEAR);
+        gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.LINEAR);
+        gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
+        gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+        gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, img);
+        gl.activeTexture(gl.TEXTURE0);
+        emblemSize = [img.width, img.height];
+        Module._toyweb_emblems_ready(img.width, img.height);
+        stats.emblems = performance.now() - stats.start;
+        wake();
+        if (underTest) Module._toyweb_test_deliver();
+      }, (e) => console.warn('toybelt: no emblem pictures (' + e + '); bottles wear drawn emblems'));
+  }
+
   function font(px, bold) { return (bold ? 'bold ' : '') + px + 'px ' + FONT; }
   function metrics(s, px, bold) {
     actx.font = font(px, bold);
@@ -202,6 +231,7 @@
   }
 
   function uploadCell(x, y, w, h) {
+    gl.activeTexture(gl.TEXTURE0);
     gl.bindTexture(gl.TEXTURE_2D, tex);
     gl.texSubImage2D(gl.TEXTURE_2D, 0, x, y, gl.RGBA, gl.UNSIGNED_BYTE, actx.getImageData(x, y, w, h));
   }
@@ -396,6 +426,7 @@
         actx.fillStyle = '#fff';
         actx.fillRect(0, 0, 4, 4);
         if (gl) {
+          gl.activeTexture(gl.TEXTURE0);
           gl.bindTexture(gl.TEXTURE_2D, tex);
           gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, ATLAS, ATLAS, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);
           uploadCell(0, 0, 4, 4);
@@ -419,7 +450,10 @@
         stats.drawCalls++;
         stats.lastDrawCalls = 1;
         stats.lastTriangles = idx.length / 3;
-        if (stats.firstFrame === null) stats.firstFrame = performance.now() - stats.start;
+        if (stats.firstFrame === null) {
+          stats.firstFrame = performance.now() - stats.start;
+          setTimeout(loadEmblems, 0);
+        }
       },
       trace(t, line) {
         if (underTest) trace.push(String(t).padStart(7, ' ') + ' ' + line);
@@ -458,6 +492,7 @@
         trace.length = 0;
         Module._toyweb_test_restart();
         resize();
+        if (emblemSize) Module._toyweb_emblems_ready(emblemSize[0], emblemSize[1]);
         Module._toyweb_test_deliver();
       },
       // A clip's box in CSS pixels of the page.

@@ -1,0 +1,109 @@
+#include "platform/web/BatchCanvas.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace toy {
+namespace {
+
+// Strings are as wide as their letters times the pixel size / 2.
+class FakeRaster : public TextRasterizer {
+public:
+    Extent measure(std::string_view s, int pixels, bool) override {
+        return {static_cast<int>(s.size()) * pixels / 2 + 2, pixels + 2, pixels * 0.8};
+    }
+    void render(std::string_view s, int, bool, int, int) override { rendered.emplace_back(s); }
+    void clearAtlas() override { ++clears; }
+    std::vector<std::string> rendered;
+    int clears = 0;
+};
+
+TEST(BatchCanvas, AFramesShapesAndTextGoIntoOneBufferInDrawingOrder) {
+    FakeRaster raster;
+    BatchCanvas c(raster);
+    c.setLetterbox(Letterbox::fit(1280, 720, 1280, 720));
+    c.begin();
+    c.fillRect({0, 0, 100, 50}, Color::hex(0xff0000));
+    c.text("Lion", {50, 100}, 20, Color::hex(0x00ff00));
+    c.fillCircle({300, 300}, 40, Color::hex(0x0000ff));
+    c.flush();
+    const auto& v = c.vertices();
+    const auto& idx = c.indices();
+    ASSERT_FALSE(v.empty());
+    ASSERT_EQ(idx.size() % 3, 0u);
+    for (auto i : idx) ASSERT_LT(i, v.size());
+    // Shapes sample the white square; the text quad samples its own cell.
+    const float white = static_cast<float>(TextAtlas::kReserved) / 2 / BatchCanvas::kAtlasSize;
+    EXPECT_FLOAT_EQ(v.front().u, white);
+    EXPECT_FLOAT_EQ(v.back().u, white);
+    int textured = 0;
+    for (const auto& p : v)
+        if (p.u != white) ++textured;
+    EXPECT_EQ(textured, 4);
+    // The text lies between the two shapes, as it was drawn.
+    std::size_t firstText = 0;
+    while (v[firstText].u == white) ++firstText;
+    EXPECT_EQ(v[firstText].g, 255);
+    EXPECT_GT(v.size(), firstText + 4);
+    EXPECT_EQ(raster.rendered, std::vector<std::string>{"Lion"});
+}
+
+TEST(BatchCanvas, TextIsRasterisedOncePerStringAndSize) {
+    FakeRaster raster;
+    BatchCanvas c(raster);
+    c.setLetterbox(Letterbox::fit(2560, 1440, 1280, 720));  // a pixel ratio of 2
+    for (int frame = 0; frame < 3; ++frame) {
+        c.begin();
+        c.text("TURN", {10, 10}, 20, Color::hex(0xffffff));
+        c.text("TURN", {10, 40}, 20, Color::hex(0xff0000));  // another colour: the same cell
+        c.text("TURN", {10, 70}, 30, Color::hex(0xffffff));
+        c.flush();
+    }
+    EXPECT_EQ(raster.rendered.size(), 2u);
+    EXPECT_FALSE(c.spoiled());
+}
+
+// A frame that fills the atlas half-way drops the cells of its own earlier
+// quads: the frame says so, and drawn again it fits.
+TEST(BatchCanvas, AFrameThatEmptiesTheAtlasIsSpoiledAndFitsTheSecondTime) {
+    FakeRaster raster;
+    BatchCanvas c(raster);
+    c.setLetterbox(Letterbox::fit(1280, 720, 1280, 720));
+    auto frame = [&](int from, int n) {
+        c.begin();
+        for (int i = from; i < from + n; ++i) c.text("caption " + std::to_string(i), {0, 0}, 100, Color::hex(0xffffff));
+        c.flush();
+    };
+    frame(0, 40);  // about 25 strings fill a row band of the atlas ...
+    frame(1000, 40);  // ... so a frame of new ones runs it over
+    EXPECT_TRUE(c.spoiled());
+    EXPECT_GE(raster.clears, 2);  // the constructor's and the overflow's
+    frame(1000, 40);
+    EXPECT_FALSE(c.spoiled());
+}
+
+TEST(BatchCanvas, PicturesAreDrawnOnlyOnceThePageHoldsThem) {
+    FakeRaster raster;
+    BatchCanvas c(raster);
+    c.setLetterbox(Letterbox::fit(1280, 720, 1280, 720));
+    EXPECT_FALSE(c.hasTexture(TextureId::Emblems));
+    c.begin();
+    c.image(TextureId::Emblems, {0, 0, 128, 128}, {10, 10, 64, 64});
+    c.flush();
+    EXPECT_TRUE(c.vertices().empty());
+    c.setTexture(TextureId::Emblems, 1024, 512);
+    ASSERT_TRUE(c.hasTexture(TextureId::Emblems));
+    c.begin();
+    c.image(TextureId::Emblems, {128, 0, 128, 128}, {10, 10, 64, 64});
+    c.flush();
+    ASSERT_EQ(c.vertices().size(), 4u);
+    // u from 2 on names the picture atlas; the cell maps to its share of it.
+    EXPECT_FLOAT_EQ(c.vertices()[0].u, 2.125f);
+    EXPECT_FLOAT_EQ(c.vertices()[2].u, 2.25f);
+    EXPECT_FLOAT_EQ(c.vertices()[2].v, 0.25f);
+}
+
+}  // namespace
+}  // namespace toy
