@@ -4,6 +4,7 @@
 
 #include "platform/Clip.h"
 #include "platform/Stage.h"
+#include "platform/WavFile.h"
 
 namespace toy {
 
@@ -38,11 +39,19 @@ SoundPtr SoundSystem::create(const std::string& name) {
         stage_.trace("Missing sound " + name + ": " + (error.empty() ? key : error));
         return nullptr;
     }
+    if (asset->silent) stage_.trace("Damaged sound " + name + ": " + (error.empty() ? key : error));
     assets_[key] = asset;
     return std::make_shared<Sound>(*this, name, asset);
 }
 
 Channel SoundSystem::play(const Sound& s, int startMs, int repeats) {
+    if (s.asset().silent) {
+        // Nothing is heard and nothing traced, as for a missing sound; a loop of it is no loop.
+        if (repeats >= Sound::kLoopRepeats) return Channel{};
+        const std::int64_t ms = static_cast<std::int64_t>(s.asset().durationMs) * (1 + std::max(0, repeats)) -
+                                std::max(0, startMs);
+        return gap(static_cast<int>(std::clamp<std::int64_t>(ms, 0, kMaxSilentMs)));
+    }
     ChannelId id = next_++;
     begin(id, s.name(), repeats > 0, std::max(0, startMs), s.asset().durationMs);
     stage_.emit("play " + s.name() + (repeats > 0 ? " loop" : ""));
@@ -52,10 +61,10 @@ Channel SoundSystem::play(const Sound& s, int startMs, int repeats) {
     return Channel(this, id);
 }
 
-Channel SoundSystem::gap() {
+Channel SoundSystem::gap(int ms) {
     ChannelId id = next_++;
     begin(id, "", false);
-    stage_.post([this, id] { completed(id); });
+    stage_.post([this, id] { completed(id); }, ms);
     return Channel(this, id);
 }
 

@@ -18,6 +18,8 @@ struct AudioAsset {
     std::string key;
     int durationMs = 0;
     std::shared_ptr<void> data;  // backend-specific samples
+    // A damaged file: it plays as a silent step of durationMs, and never loops.
+    bool silent = false;
 };
 
 // What a world provides for audio: load assets, start and stop channels.
@@ -25,8 +27,9 @@ struct AudioAsset {
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
-    // The decoded asset, or null when the file is missing or cannot be decoded
-    // (the backend sets `error` to a message naming the file).
+    // The decoded asset, or null when the file is missing (the backend sets
+    // `error` to a message naming the file). A file that is there but damaged
+    // gives a silent asset, with `error` saying what is wrong with it.
     virtual std::shared_ptr<const AudioAsset> load(const std::string& key, std::string& error) = 0;
     virtual void start(ChannelId id, const AudioAsset& asset, int startMs, int repeats) = 0;
     virtual void stop(ChannelId id) = 0;
@@ -83,13 +86,14 @@ public:
     ~SoundSystem();
 
     // A new sound object for `name`, or null when its asset (name + "Class")
-    // cannot be had; the failure is traced once per asset key.
+    // is missing; a missing or damaged file is traced once per asset key.
     SoundPtr create(const std::string& name);
 
     Channel play(const Sound& s, int startMs, int repeats);
-    // A silent step in place of a sound whose asset is missing: it completes on
-    // the next turn of the event loop, so a chain waiting on it goes on.
-    Channel gap();
+    // A silent step in place of a sound whose asset is missing (or damaged:
+    // then it lasts `ms`): it completes on a later turn, the next one at the
+    // soonest, so a chain waiting on it goes on.
+    Channel gap(int ms = 0);
     void stop(ChannelId id);
     void stopAll();
     // The user's mute switch: the toy goes on, nothing is heard.

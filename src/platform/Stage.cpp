@@ -199,8 +199,8 @@ void Stage::beginTurn() {
     inTurn_ = true;
 }
 
-void Stage::post(std::function<void()> fn) {
-    if (root_) addTimer(*root_, 0, false, std::move(fn));
+void Stage::post(std::function<void()> fn, int afterMs) {
+    if (root_) addTimer(*root_, afterMs, false, std::move(fn));
 }
 
 

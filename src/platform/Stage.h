@@ -101,8 +101,9 @@ public:
     // re-armed) during the current turn: they wait for the next one.
     void runDueTimers();
     std::size_t timerCount() const { return timers_.size(); }
-    // Runs fn on the next turn of the event loop (a 0 ms timeout on the root).
-    void post(std::function<void()> fn);
+    // Runs fn on the next turn of the event loop, or afterMs later (a timeout
+    // on the root).
+    void post(std::function<void()> fn, int afterMs = 0);
 
     // Turns, as the turn order marks them. Work set for "now" during a turn
     // (a 0 ms timer, a silent step, a sound that ends as it starts) runs in

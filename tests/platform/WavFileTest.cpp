@@ -1,5 +1,9 @@
 #include "platform/WavFile.h"
 
+#include "platform/headless/HeadlessWorld.h"
+#include "support/HostileWavs.h"
+#include "support/TestWorld.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -84,6 +88,80 @@ TEST(WavFile, DurationsComeFromTheSamplesTheFileReallyHolds) {
     std::string error;
     EXPECT_EQ(wavDurationMs((dir / "missing.wav").string(), error), std::nullopt);
     EXPECT_NE(error.find("cannot open"), std::string::npos);
+    std::filesystem::remove_all(dir);
+}
+
+// The virtual mixer's loader and the sound layer above it make the same of
+// every hostile file as the app's: a damaged file is traced once by name and
+// plays as a silent step of the length it declares (capped), a missing one as
+// a step of none.
+TEST(WavFile, HostileFilesPlayAsTheyAreOrAsSilence) {
+    const auto dir = std::filesystem::temp_directory_path() / ("toybelt-hostile-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    for (const testing::HostileWav& h : testing::hostileWavs()) {
+        const std::string name = std::string("hostile") + h.name;
+        h.make(dir / (name + "Class.wav"));
+        testing::RecordingTrace trace;
+        HeadlessWorld::Options o;
+        o.assetDir = dir.string();
+        o.sink = &trace;
+        HeadlessWorld w(o);
+        w.stage().registerClass("root", [] { return std::make_shared<testing::Box>(Rect{}); });
+        w.stage().startRoot("root");
+        auto sound = w.stage().sounds().create(name);
+        w.stage().sounds().create(name);  // traced once, however often it is asked for
+        bool done = false;
+        Channel ch = w.stage().root().play(sound);
+        ch.then([&] { done = true; });
+        const auto traced = [&](const std::string& part) {
+            int n = 0;
+            for (auto& l : trace.lines) n += l.find(part) != std::string::npos;
+            return n;
+        };
+        switch (h.verdict) {
+            case WavCheck::Verdict::Usable:
+                ASSERT_TRUE(sound) << h.name;
+                EXPECT_EQ(sound->asset().durationMs, h.ms) << h.name;
+                EXPECT_EQ(traced("play " + name), 1) << h.name;
+                break;
+            case WavCheck::Verdict::Damaged:
+                ASSERT_TRUE(sound) << h.name;
+                EXPECT_EQ(traced("trace Damaged sound " + name + ": "), 1) << h.name;
+                EXPECT_EQ(traced(h.error), 1) << h.name;
+                EXPECT_EQ(traced("play "), 0) << h.name;  // nothing is heard
+                break;
+            case WavCheck::Verdict::Missing:
+                EXPECT_FALSE(sound) << h.name;
+                EXPECT_EQ(traced("trace Missing sound " + name + ": " + h.error), 1) << h.name;
+                break;
+        }
+        if (h.ms > 0) {
+            w.advance(h.ms - 1);
+            EXPECT_FALSE(done) << h.name;
+        }
+        w.advance(1);
+        EXPECT_TRUE(done) << h.name;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// The whole pack has a limit too: past it a usable file is damaged, and a
+// file the decoder refused gives its share back.
+TEST(WavFile, ThePackStaysWithinItsLimit) {
+    const auto dir = std::filesystem::temp_directory_path() / ("toybelt-pack-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    testing::WavFormat mono16;
+    for (const char* key : {"a", "b", "c"}) testing::writeBytes(dir / (std::string(key) + ".wav"), testing::makeWav(mono16, 22050));
+    SoundFiles files(dir.string(), WavLimits{}, 2 * 44100);  // two one-second sounds
+    const WavCheck a = files.check("a");
+    EXPECT_TRUE(a.usable());
+    EXPECT_TRUE(files.check("b").usable());
+    const WavCheck c = files.check("c");
+    EXPECT_EQ(c.verdict, WavCheck::Verdict::Damaged);
+    EXPECT_NE(c.error.find("the whole pack may take"), std::string::npos) << c.error;
+    EXPECT_EQ(c.silentMs, 1000);
+    files.refund(a);
+    EXPECT_TRUE(files.check("c").usable());
     std::filesystem::remove_all(dir);
 }
 

@@ -35,7 +35,8 @@ public:
         lines.push_back(std::to_string(t) + " " + line);
         if (line.rfind("trace ", 0) != 0) return;
         const std::string msg = line.substr(6);
-        for (const char* designed : {"Error: ", "Error onClickStage", "Error Click Screen", "Missing sound "})
+        for (const char* designed :
+             {"Error: ", "Error onClickStage", "Error Click Screen", "Missing sound ", "Damaged sound "})
             if (msg.rfind(designed, 0) == 0) return;
         unexpected.push_back(msg);
     }
@@ -339,15 +340,16 @@ const char* damageWord(Damage d) {
 
 void PrintTo(const SoundFault& f, std::ostream* os) { *os << f.what << ", " << damageWord(f.how); }
 
-// What the runtime says of a file it cannot use, by damage.
-std::string expectedReason(Damage d, const std::string& path) {
+// What the runtime says of a file it cannot use, by damage: a file that is
+// gone is missing, one that is there but unusable is damaged.
+std::string expectedTrace(Damage d, const std::string& sound, const std::string& path) {
     switch (d) {
         case Damage::Delete:
-            return "cannot open " + path;
+            return "trace Missing sound " + sound + ": cannot open " + path;
         case Damage::HeaderOnly:
-            return "cannot decode " + path;
+            return "trace Damaged sound " + sound + ": " + path + ": no samples";
         case Damage::Noise:
-            return "not a WAV file: " + path;
+            return "trace Damaged sound " + sound + ": not a WAV file: " + path;
         case Damage::CutMidData:
             break;
     }
@@ -370,14 +372,13 @@ TEST_P(DamagedSounds, TheToyPlaysWhatItCanTracesTheRestAndStillAnswersTaps) {
     EXPECT_TRUE(run.refused.empty()) << joined(run.refused) << run.trace.all();
     // A damaged sound that was asked for is traced once, naming its file, and never plays.
     for (auto& s : victims) {
-        const std::string missing = "trace Missing sound " + s + ": ";
-        EXPECT_LE(count(run.trace.lines, missing), 1) << s;
-        if (run.trace.has(missing)) {
-            EXPECT_TRUE(run.trace.has(missing + expectedReason(f.how, assets.file(s).string()))) << run.trace.all();
-        }
+        const std::string traced = expectedTrace(f.how, s, assets.file(s).string());
+        EXPECT_EQ(count(run.trace.lines, "sound " + s + ": "), count(run.trace.lines, traced)) << run.trace.all();
+        EXPECT_LE(count(run.trace.lines, traced), 1) << s;
         EXPECT_FALSE(run.trace.has("play " + s)) << s;
     }
-    for (auto& s : f.mustTrace) EXPECT_TRUE(run.trace.has("trace Missing sound " + s + ": ")) << s;
+    for (auto& s : f.mustTrace)
+        EXPECT_TRUE(run.trace.has(expectedTrace(f.how, s, assets.file(s).string()))) << s << "\n" << run.trace.all();
     for (auto& s : f.stillPlayed) EXPECT_TRUE(run.trace.has("play " + s)) << s << "\n" << run.trace.all();
 }
 

@@ -1,5 +1,7 @@
 #include "platform/sdl/SdlMixer.h"
 
+#include "../support/HostileWavs.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -139,6 +141,37 @@ TEST_F(SdlMixerOnDummy, MutedTheMixerIsSilentAndEndsStillArriveInOrder) {
     EXPECT_EQ(ends(), (std::vector<ChannelId>{2, 1}));
     mixer_->setMuted(false);
     EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME);
+}
+
+// Every hostile file is judged before SDL_mixer sees it: a usable one decodes
+// to its real length, a damaged one is a silent asset of the step that plays
+// in its place, a missing one is none.
+TEST_F(SdlMixerOnDummy, HostileFilesAreCheckedBeforeTheyAreDecoded) {
+    for (const testing::HostileWav& h : testing::hostileWavs()) {
+        const std::string key = std::string("hostile") + h.name + "Class";
+        h.make(dir_ / (key + ".wav"));
+        std::string error;
+        auto a = mixer_->load(key, error);
+        switch (h.verdict) {
+            case WavCheck::Verdict::Usable:
+                ASSERT_TRUE(a) << h.name << ": " << error;
+                EXPECT_FALSE(a->silent) << h.name << ": " << error;
+                EXPECT_TRUE(a->data) << h.name;
+                EXPECT_NEAR(a->durationMs, h.ms, 1) << h.name;
+                break;
+            case WavCheck::Verdict::Damaged:
+                ASSERT_TRUE(a) << h.name << ": " << error;
+                EXPECT_TRUE(a->silent) << h.name;
+                EXPECT_FALSE(a->data) << h.name;
+                EXPECT_EQ(a->durationMs, h.ms) << h.name;
+                EXPECT_NE(error.find(h.error), std::string::npos) << h.name << ": " << error;
+                break;
+            case WavCheck::Verdict::Missing:
+                EXPECT_FALSE(a) << h.name;
+                EXPECT_NE(error.find(h.error), std::string::npos) << h.name << ": " << error;
+                break;
+        }
+    }
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ public:
         const std::string msg = line.substr(6);
         // The messages the toy itself is designed to trace.
         static const char* const allowed[] = {"Error: ", "Error onClickStage", "Error Click Screen",
-                                              "Missing sound "};
+                                              "Missing sound ", "Damaged sound "};
         for (const char* a : allowed)
             if (msg.rfind(a, 0) == 0) return;
         errors += msg + "; ";

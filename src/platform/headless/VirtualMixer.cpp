@@ -12,10 +12,9 @@ std::shared_ptr<const AudioAsset> VirtualMixer::load(const std::string& key, std
         a->durationMs = fixedMs_ ? *fixedMs_ : v->second;
         return a;
     }
-    auto ms = wavDurationMs(dir_ + "/" + key + ".wav", error);
-    if (!ms) return nullptr;
-    a->durationMs = fixedMs_ ? *fixedMs_ : *ms;
-    return a;
+    auto timed = timedAsset(files_, key, error);
+    if (timed && fixedMs_) timed->durationMs = *fixedMs_;
+    return timed;
 }
 
 }  // namespace toy

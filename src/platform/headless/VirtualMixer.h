@@ -7,6 +7,7 @@
 
 #include "platform/Sound.h"
 #include "platform/TimedChannels.h"
+#include "platform/WavFile.h"
 #include "platform/World.h"
 
 namespace toy {
@@ -16,7 +17,7 @@ namespace toy {
 class VirtualMixer : public WorldAudio {
 public:
     VirtualMixer(std::string assetDir, std::optional<int> fixedMs, std::function<std::int64_t()> now)
-        : dir_(std::move(assetDir)), fixedMs_(fixedMs), channels_(std::move(now)) {}
+        : files_(std::move(assetDir)), fixedMs_(fixedMs), channels_(std::move(now)) {}
 
     std::shared_ptr<const AudioAsset> load(const std::string& key, std::string& error) override;
     void start(ChannelId id, const AudioAsset& asset, int startMs, int repeats) override {
@@ -34,7 +35,7 @@ public:
     void addVirtualAsset(const std::string& key, int durationMs) { virtual_[key] = durationMs; }
 
 private:
-    std::string dir_;
+    SoundFiles files_;
     std::optional<int> fixedMs_;
     TimedChannels channels_;
     std::map<std::string, int> virtual_;

@@ -53,7 +53,8 @@ std::unique_ptr<SdlMixer> SdlMixer::open(std::string assetDir, std::function<std
 
 SdlMixer::SdlMixer(std::string assetDir, std::function<std::int64_t()> now, std::uint32_t eventType,
                    int rate, int frameBytes, int outChannels)
-    : dir_(std::move(assetDir)),
+    : files_(std::move(assetDir), WavLimits{.playRate = static_cast<std::uint32_t>(std::max(1, rate)),
+                                            .playFrameBytes = static_cast<std::uint32_t>(std::max(1, frameBytes))}),
       now_(std::move(now)),
       eventType_(eventType),
       rate_(rate),
@@ -75,19 +76,30 @@ SdlMixer::~SdlMixer() {
 }
 
 std::shared_ptr<const AudioAsset> SdlMixer::load(const std::string& key, std::string& error) {
-    const std::string path = dir_ + "/" + key + ".wav";
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-    if (!file) {
-        error = "cannot open " + path + ": " + SDL_GetError();
-        return nullptr;
-    }
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 1);  // closes the file
-    if (!chunk) {
-        error = "cannot decode " + path + ": " + Mix_GetError();
+    const std::string path = files_.path(key);
+    const WavCheck check = files_.check(key);
+    if (check.verdict == WavCheck::Verdict::Missing) {
+        error = check.error;
         return nullptr;
     }
     auto a = std::make_shared<AudioAsset>();
     a->key = key;
+    // A damaged file plays as silence; only a checked one reaches the decoder,
+    // and only as the image of what it holds, so no size in its header is
+    // believed beyond the file.
+    auto silent = [&](const std::string& why, int ms) {
+        files_.refund(check);
+        error = why;
+        a->silent = true;
+        a->durationMs = std::min(kMaxSilentMs, ms);
+        return a;
+    };
+    if (!check.usable()) return silent(check.error, check.silentMs);
+    auto image = readCheckedWav(path, check, error);
+    if (!image) return silent(error, check.info.declaredMs());
+    SDL_RWops* mem = SDL_RWFromConstMem(image->data(), static_cast<int>(image->size()));
+    Mix_Chunk* chunk = mem ? Mix_LoadWAV_RW(mem, 1) : nullptr;  // closes mem
+    if (!chunk) return silent("cannot decode " + path + ": " + Mix_GetError(), check.info.declaredMs());
     const std::uint64_t frames = chunk->alen / static_cast<std::uint64_t>(frameBytes_);
     a->durationMs = static_cast<int>((frames * 1000 + rate_ / 2) / rate_);
     a->data = std::shared_ptr<void>(chunk, [](void* p) { Mix_FreeChunk(static_cast<Mix_Chunk*>(p)); });
@@ -237,12 +249,7 @@ std::optional<ChannelId> SdlMixer::popEnded(std::int64_t t) {
 std::optional<std::int64_t> SdlMixer::nextEnd() const { return silent_.nextEnd(); }
 
 std::shared_ptr<const AudioAsset> SilentAudio::load(const std::string& key, std::string& error) {
-    auto ms = wavDurationMs(dir_ + "/" + key + ".wav", error);
-    if (!ms) return nullptr;
-    auto a = std::make_shared<AudioAsset>();
-    a->key = key;
-    a->durationMs = *ms;
-    return a;
+    return timedAsset(files_, key, error);
 }
 
 std::unique_ptr<AppAudio> openAppAudio(const std::string& assetDir, std::function<std::int64_t()> now) {

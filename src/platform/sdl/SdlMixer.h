@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/TimedChannels.h"
+#include "platform/WavFile.h"
 #include "platform/sdl/AppAudio.h"
 #include "platform/sdl/ChannelBook.h"
 
@@ -79,7 +80,7 @@ private:
     static std::atomic<const SdlMixer*> active_;
     static std::atomic<unsigned> lostReports_;
 
-    std::string dir_;
+    SoundFiles files_;  // checked before SDL_mixer decodes (and resamples) them
     std::function<std::int64_t()> now_;
     std::uint32_t eventType_;
     int rate_;
@@ -97,7 +98,7 @@ private:
 class SilentAudio : public AppAudio {
 public:
     SilentAudio(std::string assetDir, std::function<std::int64_t()> now)
-        : dir_(std::move(assetDir)), channels_(std::move(now)) {}
+        : files_(std::move(assetDir)), channels_(std::move(now)) {}
     std::shared_ptr<const AudioAsset> load(const std::string& key, std::string& error) override;
     void start(ChannelId id, const AudioAsset& a, int startMs, int repeats) override {
         if (repeats < Sound::kLoopRepeats) channels_.start(id, a.durationMs, startMs, repeats);
@@ -108,7 +109,7 @@ public:
     std::optional<std::int64_t> nextEnd() const override { return channels_.nextEnd(); }
 
 private:
-    std::string dir_;
+    SoundFiles files_;
     TimedChannels channels_;
 };
 
