@@ -4,7 +4,9 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -136,6 +138,44 @@ TEST_F(AppKeys, TheRememberedStateIsWhereTheAppStartsAndWhatItReports) {
     EXPECT_EQ(atStart->height, 500);
     EXPECT_TRUE(atStart->muted);
     EXPECT_TRUE(atStart->fullscreen);
+}
+
+// No window is larger than 8192 on a side: not the remembered one, not one
+// resized past it.
+TEST_F(AppKeys, TheWindowStaysWithinItsLargestSize) {
+    options_.remembered.width = 32767;
+    options_.remembered.height = 32767;
+    std::vector<int> sides;
+    auto window = [] {
+        for (Uint32 id = 1; id < 1000; ++id)
+            if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
+        return static_cast<SDL_Window*>(nullptr);
+    };
+    auto look = [&] {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window(), &w, &h);
+        sides.push_back(std::max(w, h));
+    };
+    steps_.steps = {
+        [&](Stage&) { look(); SDL_SetWindowSize(window(), 30000, 20000); },
+        [&](Stage&) { look(); },
+    };
+    run();
+    ASSERT_EQ(sides.size(), 2u);
+    EXPECT_LE(sides[0], 8192);
+    EXPECT_LE(sides[1], 8192);
+}
+
+// Without a display and without a driver asked for by name the app says so
+// and does not start, rather than run in a window nobody sees.
+TEST_F(AppKeys, WithoutADisplayTheAppSaysSoAndDoesNotStart) {
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    SdlApp app(options_);
+    std::string error;
+    EXPECT_FALSE(app.start(error));
+    EXPECT_NE(error.find("no display"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/NoNetwork.h"
 
@@ -13,7 +15,8 @@ namespace {
 // A quiet toy still looks at the clock this often.
 constexpr int kLongestSleepMs = 250;
 constexpr int kMinWidth = 320, kMinHeight = 180;
-// A remembered size past this is not taken (the drivers' own limits lie near).
+// No window grows past this on a side, remembered or resized: far larger
+// ones crash software rasterisers, and no screen needs them.
 constexpr int kMaxSide = 8192;
 
 void setHint(const char* name, const char* value) {
@@ -89,6 +92,16 @@ bool SdlApp::start(std::string& error) {
         return false;
     }
     sdl_ = true;
+    // Without a display SDL falls back to drawing nowhere; a window nobody
+    // sees is no toy, unless a driver was asked for by name (tests, benchmarks).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    if ((!chosen || !*chosen) && driver &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        error = "no display to open a window on (is DISPLAY or WAYLAND_DISPLAY set?); "
+                "SDL_VIDEODRIVER=" + std::string(driver) + " runs it without one";
+        return false;
+    }
     startTicks_ = SDL_GetTicks64();
 
     int w = 0, h = 0;
@@ -111,6 +124,7 @@ bool SdlApp::start(std::string& error) {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, kMinWidth, kMinHeight);
+    SDL_SetWindowMaximumSize(window_, kMaxSide, kMaxSide);
     windowed_.width = w;
     windowed_.height = h;
     if (x != SDL_WINDOWPOS_CENTERED) {
@@ -190,6 +204,10 @@ void SdlApp::handle(const SDL_Event& e) {
         switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
+            if (e.window.data1 > kMaxSide || e.window.data2 > kMaxSide) {
+                // A window manager that ignored the maximum: the size is taken back.
+                SDL_SetWindowSize(window_, std::min(e.window.data1, kMaxSide), std::min(e.window.data2, kMaxSide));
+            }
             updateLetterbox();
             noteWindowedGeometry();
             redraw_ = true;
