@@ -1,4 +1,4 @@
-// toybelt-icon: the site's app icons, drawn by the toy's own art. Starts the
+// toybelt-icon: the app icons (desktop and site), drawn by the toy's own art. Starts the
 // toy headless, renders its splash (the belt) on a small software canvas and
 // writes square PNG files of the belt at each size asked for.
 //   toybelt-icon OUTDIR SIZE...
@@ -111,6 +111,19 @@ bool writePng(const std::string& path, int side, const std::vector<double>& px) 
     return static_cast<bool>(out);
 }
 
+// Each output pixel is the mean of its ss by ss block.
+std::vector<double> shrink(const std::vector<double>& px, int side, int ss) {
+    if (ss == 1) return px;
+    const std::size_t big = static_cast<std::size_t>(side) * ss;
+    std::vector<double> out(static_cast<std::size_t>(side) * side * 4, 0.0);
+    for (std::size_t y = 0; y < big; ++y)
+        for (std::size_t x = 0; x < big; ++x)
+            for (std::size_t k = 0; k < 4; ++k)
+                out[((y / ss) * side + x / ss) * 4 + k] += px[(y * big + x) * 4 + k];
+    for (double& v : out) v /= ss * ss;
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -129,10 +142,13 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "toybelt-icon: bad size %s\n", argv[i]);
             return 2;
         }
-        RasterCanvas canvas(side);
+        // Drawn larger and averaged down: the rasteriser has no edge smoothing of
+        // its own, and a 16-pixel icon is mostly edges.
+        const int ss = std::clamp(1024 / side, 1, 8);
+        RasterCanvas canvas(side * ss);
         world.stage().render(canvas);
         const std::string path = std::string(argv[1]) + "/icon-" + std::to_string(side) + ".png";
-        if (!writePng(path, side, canvas.pixels())) {
+        if (!writePng(path, side, shrink(canvas.pixels(), side, ss))) {
             std::fprintf(stderr, "toybelt-icon: cannot write %s\n", path.c_str());
             return 1;
         }
