@@ -61,6 +61,8 @@ endif()
 list(GET wavs 0 one)
 file(RENAME ${one} ${WORK}/one.wav)
 toy_expect_start("one sound missing" ${program} ${run} FALSE)
+file(WRITE ${one} "RIFF")
+toy_expect_start("one sound cut short" ${program} ${run} FALSE)
 file(RENAME ${WORK}/one.wav ${one})
 
 file(RENAME ${data}/sounds ${data}/sounds.away)
