@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "platform/NoNetwork.h"
 
@@ -305,6 +306,16 @@ void SdlApp::noteWindowedGeometry() {
     int w = 0, h = 0, x = 0, y = 0;
     SDL_GetWindowSize(window_, &w, &h);
     SDL_GetWindowPosition(window_, &x, &y);
+    // An X11 window opens with its frame's corner where it was asked to be but
+    // tells where its inside is: remember the frame's corner, or every start
+    // would open one title bar lower than the last.
+    int top = 0, left = 0;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::string_view(driver) == "x11" &&
+        SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) {
+        x -= left;
+        y -= top;
+    }
     if (w > 0 && h > 0) {
         windowed_.width = w;
         windowed_.height = h;
