@@ -167,6 +167,13 @@ std::optional<std::vector<unsigned char>> readCheckedWav(const std::string& path
 }
 
 WavCheck SoundFiles::check(const std::string& key) {
+    // No folder is no folder: never the file system's root instead.
+    if (dir_.empty()) {
+        WavCheck missing;
+        missing.verdict = WavCheck::Verdict::Missing;
+        missing.error = key + ".wav: there is no sound folder";
+        return missing;
+    }
     WavCheck c = checkWavFile(path(key), limits_);
     if (!c.usable()) return c;
     const std::uint64_t cost = decodedBytes(c.info, limits_);

@@ -165,5 +165,14 @@ TEST(WavFile, ThePackStaysWithinItsLimit) {
     std::filesystem::remove_all(dir);
 }
 
+// A program that found no sound folder asks with an empty one: every sound is
+// missing, and nothing is looked for at the root of the file system.
+TEST(WavFile, NoFolderMeansEverySoundIsMissing) {
+    SoundFiles files("");
+    const WavCheck c = files.check("rabbitNameSoundClass");
+    EXPECT_EQ(c.verdict, WavCheck::Verdict::Missing);
+    EXPECT_EQ(c.error.find("/rabbit"), std::string::npos) << c.error;
+}
+
 }  // namespace
 }  // namespace toy
