@@ -6,7 +6,12 @@ import http from 'node:http';
 import path from 'node:path';
 
 const root = path.resolve(process.argv[2] || '.');
-const port = parseInt(process.argv[3] || '8080', 10);
+const portText = process.argv[3] || '8080';
+const port = Number(portText);
+if (!/^[0-9]+$/.test(portText) || port > 65535) {
+  console.error(`toybelt web: the port must be a number from 0 to 65535, not "${portText}"`);
+  process.exit(2);
+}
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.mjs': 'text/javascript; charset=utf-8',
   '.wasm': 'application/wasm', '.json': 'application/json', '.webmanifest': 'application/manifest+json',
@@ -31,6 +36,12 @@ const server = http.createServer((req, res) => {
     if (req.method === 'HEAD') { res.end(); return; }
     fs.createReadStream(file).pipe(res);
   });
+});
+server.on('error', (e) => {
+  const why = e.code === 'EADDRINUSE' ? 'is in use by another program; pick another with --port N'
+    : e.code === 'EACCES' ? 'is not open to this user; pick one above 1023 with --port N' : e.message;
+  console.error(`toybelt web: port ${port} on 127.0.0.1 ${why}`);
+  process.exit(1);
 });
 server.listen(port, '127.0.0.1', () => {
   console.log(`serving http://127.0.0.1:${server.address().port}/`);
