@@ -8,7 +8,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { launch, serve } from './browser.mjs';
-import { openTestPage, runLines, touch } from './scenario-page.mjs';
+import { openTestPage, runLines } from './scenario-page.mjs';
 
 const [site, wavDir, runsArg] = process.argv.slice(2);
 if (!site || !wavDir) {
@@ -57,8 +57,8 @@ try {
   console.log(`navigation to all sounds decoded: median ${median(decoded).toFixed(0)} ms`);
   console.log(`bytes before the first frame: ${kb(median(before))}`);
 
-  // One frame while the crank is held: each `tick 1` is one turn that ticks
-  // and draws; draw calls are counted on the WebGL context itself.
+  // One frame while the crank is held: each `tick 1` is one turn that ticks,
+  // then its frame is drawn; draw calls are counted on the WebGL context.
   const page = await openTestPage(browser, server.url, { width: 844, height: 390, dpr: 3 });
   await page.evaluate(() => {
     const gl = document.getElementById('stage').getContext('webgl');
@@ -80,6 +80,7 @@ try {
       const calls = window.glCalls, framesBefore = toybeltStats.frames;
       const t0 = performance.now();
       toybeltTest.line('tick 1');
+      toybeltTest.deliver();  // draws the frame the tick left
       out.push([performance.now() - t0, window.glCalls - calls, toybeltStats.frames - framesBefore, toybeltStats.lastTriangles]);
     }
     return out;
@@ -100,20 +101,26 @@ try {
     await p.setViewport({ width: 1280, height: 720, deviceScaleFactor: 1, hasTouch: true, isMobile: true, isLandscape: true });
     await p.goto(server.url + '?nosw', { waitUntil: 'load' });
     await p.waitForFunction(() => window.toybeltStats && toybeltStats.startupDecoded !== null, { timeout: 60000, polling: 20 });
-    await new Promise((res) => setTimeout(res, 3200));  // the splash takes taps after 3 s
     const cdp = await p.createCDPSession();
-    p.toyCdp = cdp;
+    // A key press first: the gesture that lets audio start (a phone's first
+    // touch does the same), so the tap below measures a running context.
+    await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', key: 'Shift', code: 'ShiftLeft' });
+    await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Shift', code: 'ShiftLeft' });
+    await new Promise((res) => setTimeout(res, 3200));  // the splash takes taps after 3 s
+    const state = await p.evaluate(() => (window.toybeltAudioState ? toybeltAudioState() : ''));
     // The play button sits at the bottom middle of the splash.
-    await touch(p, [[1, 640, 614], [0, 640, 614]]).catch(() => {});
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 640, y: 614, id: 1 }] });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     await p.waitForFunction(() => toybeltStats.taps.length > 0, { timeout: 5000, polling: 5 }).catch(() => {});
     const t = await p.evaluate(() => toybeltStats.taps[0] || null);
+    if (t) t.state = state;
     if (t) taps.push(t);
     await ctx.close();
   }
   if (taps.length) {
     const m = median(taps.map((t) => t.ms));
-    console.log(`tap to AudioBufferSourceNode.start: median ${m.toFixed(1)} ms (${taps.map((t) => t.ms.toFixed(1)).join(', ')}); ` +
-                `context baseLatency ${(taps[0].baseLatency * 1000).toFixed(1)} ms, outputLatency ${(taps[0].outputLatency * 1000).toFixed(1)} ms`);
+    console.log(`tap (touchend timestamp) to AudioBufferSourceNode.start: median ${m.toFixed(1)} ms (${taps.map((t) => t.ms.toFixed(1)).join(', ')}); ` +
+                `of it in the page's handler: median ${median(taps.map((t) => t.inHandlerMs)).toFixed(2)} ms; context ${taps[0].state}, baseLatency ${(taps[0].baseLatency * 1000).toFixed(1)} ms, outputLatency ${(taps[0].outputLatency * 1000).toFixed(1)} ms`);
   } else {
     console.log('tap to sound start: no sound started after the tap');
   }

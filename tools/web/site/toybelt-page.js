@@ -11,6 +11,7 @@
     frames: 0, drawCalls: 0, lastDrawCalls: 0, lastTriangles: 0, frameCpuMs: [], taps: [],
   };
   window.toybeltStats = stats;
+  window.toybeltAudioState = () => (audio ? audio.state : 'none');
   const canvas = document.getElementById('stage');
   const failBox = document.getElementById('failed');
 
@@ -28,6 +29,7 @@
   const buffers = new Map();   // key -> AudioBuffer, trimmed to its exact length
   const channels = new Map();  // id -> {key, at, startMs, repeats, durationMs, node}
   let lastInputAt = null;      // the touch or click the next sound answers
+  let handledAt = 0;           // when the page's handler took it
 
   function makeAudio() {
     const Ctx = window.AudioContext || window.webkitAudioContext;
@@ -81,7 +83,7 @@
     if (loop || remaining < (buf.duration - offset) * 1000 - 1) node.stop(audio.currentTime + remaining / 1000);
     ch.node = node;
     if (lastInputAt !== null) {
-      stats.taps.push({ ms: performance.now() - lastInputAt, baseLatency: audio.baseLatency || 0,
+      stats.taps.push({ ms: performance.now() - lastInputAt, inHandlerMs: performance.now() - handledAt, baseLatency: audio.baseLatency || 0,
                         outputLatency: audio.outputLatency || 0 });
       lastInputAt = null;
     }
@@ -284,10 +286,16 @@
   function pointer(down, ev, when) {
     if (!running) return;
     const [x, y] = devicePoint(ev);
-    if (down) lastInputAt = when;
+    lastInputAt = when;
+    handledAt = performance.now();
     stats.pointerEvents = (stats.pointerEvents || 0) + 1;
     Module._toyweb_pointer(down ? 1 : 0, x, y);
-    wake();
+    // The touch is handled now, not on the next timer: the sound it starts
+    // goes out within this event.
+    if (!underTest) {
+      if (timer !== null) clearTimeout(timer);
+      turn();
+    }
   }
   function firstGesture() {
     unlockAudio();
