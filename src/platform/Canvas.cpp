@@ -243,9 +243,13 @@ void Canvas::text(std::string_view s, Point at, double size, Color c, Align alig
     Point dev = transform_.apply(at);
     double angle = std::atan2(transform_.b, transform_.a) * 180.0 / kPi;
     ++primitives_;
+    emitText(s, dev, size * transform_.scale(), c.withAlpha(alpha_), align, bold, angle);
+}
+
+void Canvas::emitText(std::string_view s, Point dev, double size, Color c, Align align, bool bold, double angleDeg) {
     flush();
     ++drawCalls_;
-    drawText(s, dev, size * transform_.scale(), c.withAlpha(alpha_), align, bold, angle);
+    drawText(s, dev, size, c, align, bold, angleDeg);
 }
 
 void Canvas::image(TextureId texture, Rect src, Rect dst, Color tint) {
@@ -256,6 +260,10 @@ void Canvas::image(TextureId texture, Rect src, Rect dst, Color tint) {
     const std::array<Point, 4> quad = {transform_.apply({dst.x, dst.y}), transform_.apply({dst.x + dst.w, dst.y}),
                                        transform_.apply({dst.x + dst.w, dst.y + dst.h}),
                                        transform_.apply({dst.x, dst.y + dst.h})};
+    emitImage(texture, src, quad, t);
+}
+
+void Canvas::emitImage(TextureId texture, Rect src, const std::array<Point, 4>& quad, Color t) {
     if (!batching_) {
         ++drawCalls_;
         drawImage(texture, src, quad, t);

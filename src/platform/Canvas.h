@@ -67,6 +67,10 @@ public:
     // calls it at the end of each render.
     void flush();
 
+    // The stage names who draws what follows (a clip, an overlay), so that a
+    // recording canvas can tell which parts of a frame changed.
+    virtual void beginPart(const void* /*owner*/) {}
+
 protected:
     // A backend that batches gets each run of shapes as one drawTriangles()
     // and each run of quads of one texture as one drawImages(); without it,
@@ -92,6 +96,9 @@ protected:
     }
 
 private:
+    friend class FrameRecord;  // replays recorded device-space triangles, texts and quads
+    void emitText(std::string_view s, Point dev, double size, Color c, Align align, bool bold, double angleDeg);
+    void emitImage(TextureId texture, Rect src, const std::array<Point, 4>& quad, Color tint);
     void fillOutline(const std::vector<Point>& pts, const std::vector<Color>& colors);
     // A closed outline's band of `width` local units as one piece of geometry.
     void strokeClosed(const std::vector<Point>& pts, double width, Color c);

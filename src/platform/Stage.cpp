@@ -293,6 +293,7 @@ void Stage::renderClip(Clip& c, const Affine& parent, double alpha, Canvas& canv
     double a = alpha * c.alpha();
     canvas.setTransform(t);
     canvas.setAlpha(a);
+    canvas.beginPart(&c);
     c.draw(canvas);
     for (auto& ch : c.children()) renderClip(*ch, t, a, canvas);
 }
@@ -304,6 +305,7 @@ void Stage::render(Canvas& canvas) {
     for (auto& overlay : overlays_) {
         canvas.setTransform(Affine{});
         canvas.setAlpha(1);
+        canvas.beginPart(&overlay);
         overlay(canvas);
     }
     canvas.flush();
@@ -329,6 +331,7 @@ void Stage::renderLayerOf(Clip& c, const Affine& parent, double alpha, Canvas& c
         if (at == want) {
             canvas.setTransform(t);
             canvas.setAlpha(a);
+            canvas.beginPart(&c);
             c.draw(canvas);
         }
         for (auto& ch : c.children()) {
@@ -353,6 +356,7 @@ void Stage::renderLayer(Canvas& canvas, Layer layer) {
         for (auto& overlay : overlays_) {
             canvas.setTransform(Affine{});
             canvas.setAlpha(1);
+            canvas.beginPart(&overlay);
             overlay(canvas);
         }
     }

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
 
+#include "platform/FrameRecord.h"
 #include "platform/NoNetwork.h"
 
 namespace toy {
@@ -59,6 +61,13 @@ void StderrTrace::event(std::int64_t timeMs, const std::string& line) {
     std::fprintf(stderr, "%7lld %s\n", static_cast<long long>(timeMs), line.c_str());
 }
 
+namespace {
+bool envOn(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v && std::string(v) != "0";
+}
+}  // namespace
+
 SdlApp::SdlApp(AppOptions options) : options_(std::move(options)), http_(std::make_unique<NoNetwork>()) {}
 
 SdlApp::~SdlApp() {
@@ -70,6 +79,8 @@ SdlApp::~SdlApp() {
     emblems_.reset();  // joins a decode still under way
     canvas_.reset();
     dropLayers();
+    dropFrame();
+    if (frameStats_) std::fclose(frameStats_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (sdl_) SDL_Quit();
@@ -142,6 +153,14 @@ bool SdlApp::start(std::string& error) {
         return false;
     }
     canvas_ = std::make_unique<SdlCanvas>(renderer_);
+    // Debugging and measuring switches: every frame whole, the redrawn
+    // rectangles tinted, a line per frame (clock, ms, calls, redrawn pixels).
+    damageFailed_ = envOn("TOYBELT_FULL_REDRAW");
+    showDamage_ = envOn("TOYBELT_SHOW_DAMAGE");
+    if (const char* stats = std::getenv("TOYBELT_FRAME_STATS"); stats && *stats) {
+        frameStats_ = std::fopen(stats, "w");
+        if (!frameStats_) std::fprintf(stderr, "toybelt: cannot write frame statistics to %s\n", stats);
+    }
     updateLetterbox();
 
     audio_ = openAppAudio(options_.assetDir, [this] { return now(); });
@@ -231,6 +250,7 @@ void SdlApp::handle(const SDL_Event& e) {
     case SDL_RENDER_DEVICE_RESET:
         canvas_->dropTextures();
         dropLayers();
+        dropFrame();
         redraw_ = true;
         break;
     case SDL_RENDER_TARGETS_RESET:
@@ -408,14 +428,101 @@ bool SdlApp::presentLayered(Stage& stage, bool everything) {
     return ok;
 }
 
+void SdlApp::dropFrame() {
+    if (frame_) SDL_DestroyTexture(frame_);
+    frame_ = nullptr;
+    last_.reset();
+}
+
+bool SdlApp::presentDamaged(Stage& stage, bool everything, long long& pixels) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    if (!frame_ || w != frameW_ || h != frameH_) {
+        dropFrame();
+        frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!frame_ || SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE) != 0 ||
+            SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest) != 0) {
+            dropFrame();
+            return false;
+        }
+        frameW_ = w;
+        frameH_ = h;
+        everything = true;
+    }
+    auto next = std::make_unique<FrameRecord>(canvas_.get());
+    stage.render(*next);
+    const SDL_Rect stageArea = stageClip(box_);
+    std::vector<SDL_Rect> rects;
+    if (everything || !last_) {
+        rects.push_back(stageArea);
+    } else {
+        for (const Rect& r : next->changesSince(*last_)) {
+            // Out to whole pixels, and two more for smoothing and text placed on whole pixels.
+            const Point a = box_.toDevice({r.x, r.y}), b = box_.toDevice({r.x + r.w, r.y + r.h});
+            const int x0 = static_cast<int>(std::floor(a.x)) - 2, y0 = static_cast<int>(std::floor(a.y)) - 2;
+            const SDL_Rect px{x0, y0, static_cast<int>(std::ceil(b.x)) + 2 - x0, static_cast<int>(std::ceil(b.y)) + 2 - y0};
+            SDL_Rect in;
+            if (SDL_IntersectRect(&px, &stageArea, &in)) rects.push_back(in);
+        }
+    }
+    bool ok = SDL_SetRenderTarget(renderer_, frame_) == 0;
+    if (everything) {
+        // The bars beside the stage too.
+        ok = SDL_RenderSetClipRect(renderer_, nullptr) == 0 && ok;
+        ok = SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255) == 0 && ok;
+        ok = SDL_RenderClear(renderer_) == 0 && ok;
+    }
+    const double inv = box_.scale > 0 ? 1 / box_.scale : 1;
+    for (const SDL_Rect& r : rects) {
+        ok = SDL_RenderSetClipRect(renderer_, &r) == 0 && ok;
+        ok = SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE) == 0 && ok;
+        ok = SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255) == 0 && ok;
+        ok = SDL_RenderFillRect(renderer_, &r) == 0 && ok;
+        ok = SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND) == 0 && ok;
+        // Everything that may reach a pixel of the rectangle: its area in stage
+        // units and a pixel more.
+        const Point s = box_.toStage({static_cast<double>(r.x), static_cast<double>(r.y)});
+        next->replay(*canvas_, {s.x - inv, s.y - inv, (r.w + 2) * inv, (r.h + 2) * inv});
+        pixels += static_cast<long long>(r.w) * r.h;
+    }
+    ok = SDL_RenderSetClipRect(renderer_, nullptr) == 0 && ok;
+    ok = SDL_SetRenderTarget(renderer_, nullptr) == 0 && ok;
+    ok = SDL_RenderCopy(renderer_, frame_, nullptr, nullptr) == 0 && ok;
+    if (showDamage_ && !rects.empty()) {
+        ok = SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND) == 0 && ok;
+        ok = SDL_SetRenderDrawColor(renderer_, 255, 0, 160, 70) == 0 && ok;
+        ok = SDL_RenderFillRects(renderer_, rects.data(), static_cast<int>(rects.size())) == 0 && ok;
+    }
+    if (!ok) {
+        // The kept picture may be partly drawn: the next frame starts afresh.
+        dropFrame();
+        return false;
+    }
+    last_ = std::move(next);
+    return true;
+}
+
 bool SdlApp::present(Stage& stage) {
     if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) return false;  // drawn again when restored
     const bool everything = redraw_;
     redraw_ = false;
     bool ok = false, drawn = false;
+    const auto started = std::chrono::steady_clock::now();
+    const long long callsBefore = canvas_->drawCalls();
+    long long pixels = 0;
+    // Only what changed is drawn onto a kept picture of the frame.
+    if (!damageFailed_) {
+        drawn = ok = presentDamaged(stage, everything, pixels);
+        damageFailed_ = !drawn;
+        if (!drawn) {
+            std::fprintf(stderr, "toybelt: cannot keep a picture of the frame (%s); drawing every frame whole\n",
+                         SDL_GetError());
+            pixels = 0;
+        }
+    }
     // A stage with a live clip (the belt's lamps while they light) costs a
     // frame of that clip alone, not of the whole stage.
-    if (stage.liveClip() && !layersFailed_) {
+    if (!drawn && stage.liveClip() && !layersFailed_) {
         drawn = ok = presentLayered(stage, everything);
         // A renderer that cannot keep the pictures draws every frame whole.
         layersFailed_ = !drawn;
@@ -425,6 +532,11 @@ bool SdlApp::present(Stage& stage) {
         ok = drawInto(nullptr, SDL_Color{0, 0, 0, 255}, stage, nullptr);
     }
     if (!ok) std::fprintf(stderr, "toybelt: drawing the frame failed: %s\n", SDL_GetError());
+    if (frameStats_) {
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        std::fprintf(frameStats_, "%lld %.3f %lld %lld\n", static_cast<long long>(stage.now()), ms,
+                     canvas_->drawCalls() - callsBefore, pixels);
+    }
     SDL_RenderPresent(renderer_);
     if (!presented_) {
         presented_ = true;

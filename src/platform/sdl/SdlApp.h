@@ -2,12 +2,14 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/Atlas.h"
+#include "platform/FrameRecord.h"
 #include "platform/Letterbox.h"
 #include "platform/Services.h"
 #include "platform/Stage.h"
@@ -92,6 +94,11 @@ private:
     // else changed. False when the renderer cannot keep such pictures.
     bool presentLayered(Stage& stage, bool everything);
     void dropLayers();
+    // Redraws only the rectangles where this frame differs from the last onto
+    // a kept picture of the frame, then shows it; everything after a change
+    // of size or a lost picture. False when the renderer cannot keep one.
+    bool presentDamaged(Stage& stage, bool everything, long long& pixels);
+    void dropFrame();
     void noteWindowedGeometry();
 
     AppOptions options_;
@@ -123,6 +130,12 @@ private:
     bool layersValid_ = false;
     bool aboveUsed_ = false;
     bool layersFailed_ = false;
+    SDL_Texture* frame_ = nullptr;  // the kept picture of the last frame
+    int frameW_ = 0, frameH_ = 0;
+    std::unique_ptr<FrameRecord> last_;  // what it shows
+    bool damageFailed_ = false;
+    bool showDamage_ = false;
+    std::FILE* frameStats_ = nullptr;
     DesktopSettings windowed_;  // size and place outside full screen
 };
 

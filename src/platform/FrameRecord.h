@@ -1,0 +1,93 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Canvas.h"
+
+namespace toy {
+
+// A frame as drawn, kept: every clip's triangles, texts and pictures in stage
+// coordinates, with where each part of the frame lies and a fingerprint of
+// what it drew. Comparing two records gives the screen rectangles that
+// changed between them (a clip moved, turned, changed frame or alpha, came or
+// went; a caption changed), and a record replays onto a real canvas only what
+// touches those rectangles, in the frame's order.
+class FrameRecord : public Canvas {
+public:
+    // `textures`: the canvas the frame is for, which says what pictures it
+    // holds (clips draw something else where one is missing).
+    explicit FrameRecord(const Canvas* textures = nullptr) : textures_(textures) {}
+
+    void beginPart(const void* owner) override;
+    bool hasTexture(TextureId id) const override { return textures_ && textures_->hasTexture(id); }
+    bool empty() const { return items_.empty(); }
+    // Where what `owner` drew in this frame lies (stage coordinates); empty
+    // when it drew nothing.
+    Rect partBounds(const void* owner) const {
+        auto it = parts_.find(owner);
+        return it == parts_.end() ? Rect{} : it->second.bounds;
+    }
+
+    // Where this frame differs from `before`, in stage coordinates: the places
+    // of changed parts in both frames, merged into a few rectangles.
+    std::vector<Rect> changesSince(const FrameRecord& before) const;
+    // Draws onto `out` what touches `area` (stage coordinates), then flushes.
+    // The caller clips `out` to the area.
+    void replay(Canvas& out, const Rect& area) const;
+    // Everything, as the frame was drawn.
+    void replay(Canvas& out) const;
+
+    // Where what is drawn reaches, for a text (stage coordinates); generous.
+    static Rect textBounds(std::string_view s, Point at, double size, Align align, bool bold, double angleDeg);
+    // At most this many rectangles come out of changesSince().
+    static constexpr std::size_t kMaxRects = 4;
+
+protected:
+    void drawTriangles(const std::vector<Vertex>& v, const std::vector<int>& idx) override;
+    void drawText(std::string_view s, Point at, double size, Color c, Align align, bool bold,
+                  double angleDeg) override;
+    void drawImage(TextureId id, Rect src, const std::array<Point, 4>& quad, Color tint) override;
+
+private:
+    enum class Kind : std::uint8_t { Triangles, Text, Image };
+    struct Item {
+        Kind kind;
+        Rect bounds;
+        std::size_t first, count;  // vertices and indices (triangles) or text bytes
+        std::size_t indexFirst, indexCount;
+        Point at;
+        double size, angle;
+        Color c;
+        Align align;
+        bool bold;
+        TextureId texture;
+        Rect src;
+        std::array<Point, 4> quad;
+    };
+    struct Part {
+        Rect bounds;
+        std::uint64_t print = 0;
+    };
+    void add(const Item& item, std::uint64_t print);
+    void replayItem(Canvas& out, const Item& item) const;
+
+    const Canvas* textures_;
+    mutable std::vector<Vertex> scratchV_;
+    mutable std::vector<int> scratchI_;
+    std::vector<Vertex> verts_;
+    std::vector<int> idx_;
+    std::string text_;
+    std::vector<Item> items_;
+    std::unordered_map<const void*, Part> parts_;
+    std::vector<const void*> order_;  // parts in drawing order
+    const void* owner_ = nullptr;
+};
+
+// Rectangles merged where they overlap or where joining them wastes little.
+std::vector<Rect> mergeRects(std::vector<Rect> rects, std::size_t maxRects);
+bool overlaps(const Rect& a, const Rect& b);
+
+}  // namespace toy
