@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "platform/FrameRecord.h"
 #include "platform/NoNetwork.h"
@@ -157,6 +158,7 @@ bool SdlApp::start(std::string& error) {
     // rectangles tinted, a line per frame (clock, ms, calls, redrawn pixels).
     damageFailed_ = envOn("TOYBELT_FULL_REDRAW");
     showDamage_ = envOn("TOYBELT_SHOW_DAMAGE");
+    checkDamage_ = envOn("TOYBELT_CHECK_DAMAGE");
     if (const char* stats = std::getenv("TOYBELT_FRAME_STATS"); stats && *stats) {
         frameStats_ = std::fopen(stats, "w");
         if (!frameStats_) std::fprintf(stderr, "toybelt: cannot write frame statistics to %s\n", stats);
@@ -434,6 +436,37 @@ void SdlApp::dropFrame() {
     last_.reset();
 }
 
+// For checking: the same frame drawn whole beside the kept picture, both read
+// back, and the largest difference of a colour channel told on stderr.
+void SdlApp::compareWithWhole(const FrameRecord& frame, int w, int h) {
+    SDL_Texture* whole = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!whole) return;
+    std::vector<std::uint32_t> a(static_cast<std::size_t>(w) * h), b(a.size());
+    const SDL_Rect stageArea = stageClip(box_);
+    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, a.data(), w * 4) == 0;
+    ok = SDL_SetRenderTarget(renderer_, whole) == 0 && ok;
+    ok = SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255) == 0 && ok;
+    ok = SDL_RenderClear(renderer_) == 0 && ok;
+    ok = SDL_RenderSetClipRect(renderer_, &stageArea) == 0 && ok;
+    ok = SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND) == 0 && ok;
+    frame.replay(*canvas_);
+    ok = SDL_RenderSetClipRect(renderer_, nullptr) == 0 && ok;
+    ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, b.data(), w * 4) == 0 && ok;
+    ok = SDL_SetRenderTarget(renderer_, frame_) == 0 && ok;
+    SDL_DestroyTexture(whole);
+    if (!ok) return;
+    int worst = 0;
+    long long differ = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == b[i]) continue;
+        ++differ;
+        for (int s = 0; s < 24; s += 8)
+            worst = std::max(worst, std::abs(static_cast<int>((a[i] >> s) & 255) - static_cast<int>((b[i] >> s) & 255)));
+    }
+    std::fprintf(stderr, "toybelt: frame at %lld ms, drawn in pieces against whole: %lld pixels differ, by at most %d\n",
+                 static_cast<long long>(stage_ ? stage_->now() : 0), differ, worst);
+}
+
 bool SdlApp::presentDamaged(Stage& stage, bool everything, long long& pixels) {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
@@ -486,6 +519,7 @@ bool SdlApp::presentDamaged(Stage& stage, bool everything, long long& pixels) {
         pixels += static_cast<long long>(r.w) * r.h;
     }
     ok = SDL_RenderSetClipRect(renderer_, nullptr) == 0 && ok;
+    if (checkDamage_ && ok) compareWithWhole(*next, w, h);
     ok = SDL_SetRenderTarget(renderer_, nullptr) == 0 && ok;
     ok = SDL_RenderCopy(renderer_, frame_, nullptr, nullptr) == 0 && ok;
     if (showDamage_ && !rects.empty()) {

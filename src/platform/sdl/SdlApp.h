@@ -99,6 +99,7 @@ private:
     // of size or a lost picture. False when the renderer cannot keep one.
     bool presentDamaged(Stage& stage, bool everything, long long& pixels);
     void dropFrame();
+    void compareWithWhole(const FrameRecord& frame, int w, int h);
     void noteWindowedGeometry();
 
     AppOptions options_;
@@ -135,6 +136,7 @@ private:
     std::unique_ptr<FrameRecord> last_;  // what it shows
     bool damageFailed_ = false;
     bool showDamage_ = false;
+    bool checkDamage_ = false;
     std::FILE* frameStats_ = nullptr;
     DesktopSettings windowed_;  // size and place outside full screen
 };
