@@ -314,7 +314,8 @@ Session::Result Session::execute(const std::string& raw) {
     } catch (const Failure& f) {
         return {f.status, f.message};
     }
-    if (world.time().stalled()) return {1, line + " did not come to rest within " + std::to_string(*turnsPerLine_) + " turns", true};
+    if (world.time().stalled())
+        return {1, line + " did not come to rest within " + std::to_string(*turnsPerLine_) + " turns", true};
     return {};
 }
 
