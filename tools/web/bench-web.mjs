@@ -37,7 +37,7 @@ try {
     const ctx = await browser.createBrowserContext();
     const page = await ctx.newPage();
     await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 3, hasTouch: true, isMobile: true, isLandscape: true });
-    await page.goto(server.url + '?nosw', { waitUntil: 'load' });
+    await page.goto(server.url + '?nosw', { waitUntil: 'load', timeout: 90000 });
     await page.waitForFunction(() => window.toybeltStats && toybeltStats.allDecoded !== null, { timeout: 60000, polling: 20 });
     const r = await page.evaluate(() => {
       const s = toybeltStats;
@@ -99,7 +99,7 @@ try {
     const ctx = await browser.createBrowserContext();
     const p = await ctx.newPage();
     await p.setViewport({ width: 1280, height: 720, deviceScaleFactor: 1, hasTouch: true, isMobile: true, isLandscape: true });
-    await p.goto(server.url + '?nosw', { waitUntil: 'load' });
+    await p.goto(server.url + '?nosw', { waitUntil: 'load', timeout: 90000 });
     await p.waitForFunction(() => window.toybeltStats && toybeltStats.startupDecoded !== null, { timeout: 60000, polling: 20 });
     const cdp = await p.createCDPSession();
     // A key press first: the gesture that lets audio start (a phone's first
