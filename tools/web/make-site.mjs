@@ -35,13 +35,16 @@ function wavInfo(file) {
   throw new Error('no samples in ' + file);
 }
 
-// The encoder's delay from the LAME tag of the first frame: what a decoder
-// that ignores the tag leaves in front of the samples (plus the MP3
-// decoder's own 529 frames).
+// What a decoder that ignores the encoder's gapless tag (Chromium does)
+// leaves in front of the samples: the encoder's delay plus the MP3
+// decoder's own 529 frames. The delay is in the LAME tag of the first frame
+// when it fits there; at low rates the frame is too small for the tag and
+// the encoder's fixed delay of 576 frames holds.
 function leadOf(file) {
   const b = fs.readFileSync(file);
-  const i = b.indexOf('LAME');
-  if (i < 0 || i + 24 > b.length) return 0;
+  const firstFrame = b.subarray(0, Math.min(b.length, 512));
+  const i = firstFrame.indexOf('LAME');
+  if (i < 0 || i + 24 > firstFrame.length) return 576 + 529;
   return ((b[i + 21] << 4) | (b[i + 22] >> 4)) + 529;
 }
 
