@@ -487,6 +487,7 @@ bool SdlApp::presentDamaged(Stage& stage, bool everything, long long& pixels) {
     const SDL_Rect stageArea = stageClip(box_);
     std::vector<SDL_Rect> rects;
     if (everything || !last_) {
+        everything = true;
         rects.push_back(stageArea);
     } else {
         for (const Rect& r : next->changesSince(*last_)) {
@@ -498,8 +499,27 @@ bool SdlApp::presentDamaged(Stage& stage, bool everything, long long& pixels) {
             if (SDL_IntersectRect(&px, &stageArea, &in)) rects.push_back(in);
         }
     }
+    long long changed = 0;
+    for (const SDL_Rect& r : rects) changed += static_cast<long long>(r.w) * r.h;
+    if (!everything && last_ && changed * 5 > static_cast<long long>(stageArea.w) * stageArea.h * 2) {
+        // Most of the frame changed (the splash's animation, a screen sliding
+        // in): drawn whole straight into the window, which costs less than
+        // into the kept picture and then a copy of it; the picture is drawn
+        // afresh once changes are small again.
+        last_.reset();
+        bool direct = SDL_SetRenderTarget(renderer_, nullptr) == 0;
+        direct = SDL_RenderSetClipRect(renderer_, nullptr) == 0 && direct;
+        direct = SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255) == 0 && direct;
+        direct = SDL_RenderClear(renderer_) == 0 && direct;
+        direct = SDL_RenderSetClipRect(renderer_, &stageArea) == 0 && direct;
+        direct = SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND) == 0 && direct;
+        next->replay(*canvas_);
+        direct = SDL_RenderSetClipRect(renderer_, nullptr) == 0 && direct;
+        pixels += static_cast<long long>(stageArea.w) * stageArea.h;
+        return direct;
+    }
     bool ok = SDL_SetRenderTarget(renderer_, frame_) == 0;
-    if (everything) {
+    if (everything || !last_) {
         // The bars beside the stage too.
         ok = SDL_RenderSetClipRect(renderer_, nullptr) == 0 && ok;
         ok = SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255) == 0 && ok;
