@@ -1,7 +1,7 @@
 // The toy in headless Chromium against the built site, through the browser
 // world: one browser, pages in parallel. Each check prints "ok NAME" or
 // "FAILED NAME: why"; the last line is "N passed, N failed".
-//   node browser-tests.mjs --site DIR --replay NATIVE_REPLAY --scenarios DIR --shots DIR
+//   node browser-tests.mjs --site DIR --replay NATIVE_REPLAY --scenarios DIR --shots DIR --wavs DIR
 import { execFile } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -73,6 +73,34 @@ try {
     }
   })), 3);
   for (const p of pages) await p.close();
+
+  // Decoded sounds are as long as their WAV files and line up with them
+  // sample for sample: the encoder's padding is gone from both ends, so
+  // loops close without a gap.
+  await check('sounds decoded to their exact samples', async () => {
+    const page = await openTestPage(browser, server.url);
+    await page.waitForFunction(() => toybeltTest.decoded() >= 3, { timeout: 30000 });
+    const decoded = await page.evaluate(() => toybeltTest.buffers());
+    for (const [key, length, rate, frames] of decoded.slice(0, 3)) {
+      assert(rate === 22050 ? length === frames : Math.abs(length - Math.round(frames * rate / 22050)) <= 1,
+             `${key}: ${length} frames decoded, ${frames} in the file`);
+      if (rate !== 22050) continue;
+      const wav = fs.readFileSync(path.join(args.wavs, key + '.wav'));
+      let p = 12;
+      while (wav.toString('ascii', p, p + 4) !== 'data') p += 8 + wav.readUInt32LE(p + 4);
+      const from = Math.min(2000, Math.floor(frames / 4)), n = Math.min(4000, frames - from - 300);
+      const got = await page.evaluate((k, f, m) => toybeltTest.samples(k, f - 200, m + 400), key, from, n);
+      // The offset that lines the decoded samples up with the file's.
+      let best = 0, bestScore = -Infinity;
+      for (let shift = -200; shift <= 200; shift++) {
+        let sum = 0;
+        for (let i = 0; i < n; i += 2) sum += (wav.readInt16LE(p + 8 + 2 * (from + i)) / 32768) * got[200 + shift + i];
+        if (sum > bestScore) { bestScore = sum; best = shift; }
+      }
+      assert(best === 0, `${key} is ${best} samples off the file`);
+    }
+    await page.close();
+  });
 
   // A phone held sideways and a tablet: the stage as large as fits, all of
   // it on screen, every control at least a fingertip (44 CSS px).

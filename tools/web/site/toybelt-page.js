@@ -514,6 +514,7 @@
       rect: () => { const r = canvas.getBoundingClientRect(); return [r.left, r.top, r.width, r.height, canvas.width, canvas.height]; },
       audioState: () => (audio ? audio.state : 'none'),
       decoded: () => buffers.size,
+      samples: (key, from, n) => (buffers.has(key) ? Array.from(buffers.get(key).getChannelData(0).subarray(from, from + n)) : null),
       buffers: () => [...buffers].map(([k, b]) => [k, b.length, b.sampleRate, manifest.sounds[k].frames]),
     };
   }
