@@ -98,7 +98,7 @@ std::string DesktopSettings::format() const {
 
 std::string desktopSettingsPath() {
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    // The base directory spec: a relative XDG_CONFIG_HOME is to be ignored.
+    // XDG base directory rules: a relative XDG_CONFIG_HOME is to be ignored.
     if (xdg && xdg[0] == '/') return std::string(xdg) + "/toybelt/settings";
     const char* home = std::getenv("HOME");
     if (home && home[0] == '/') return std::string(home) + "/.config/toybelt/settings";
