@@ -1,0 +1,391 @@
+#include "platform/PixelRaster.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace toy {
+
+namespace {
+
+using i64 = std::int64_t;
+using u32 = std::uint32_t;
+
+// Positions are snapped to 1/256 pixel; edge functions are then exact integers,
+// so whether a pixel is covered is decided exactly, by the pixel alone.
+constexpr int kSubBits = 8;
+constexpr i64 kSub = i64{1} << kSubBits;
+// Positions farther out than this (pixels) are refused: it keeps every product
+// of the edge functions inside 64 bits.
+constexpr double kReach = 1 << 20;
+// Interpolated values (colour channels, texel coordinates) carry 16 fraction bits.
+constexpr int kFrac = 16;
+constexpr i64 kHalf = i64{1} << (kFrac - 1);
+// Steeper slopes (per pixel) only occur on slivers narrower than any pixel's
+// worth of change; clamping them keeps the sums inside 64 bits.
+constexpr double kMaxSlope = 1 << 20;
+constexpr u32 kOpaque = 0xFF000000u;
+
+i64 floorDiv(i64 n, i64 d) {  // d > 0
+    const i64 q = n / d;
+    return (n % d != 0 && n < 0) ? q - 1 : q;
+}
+
+// x / 255 rounded, exact for x in [0, 255 * 255].
+inline u32 div255(u32 x) {
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+inline u32 pack(u32 r, u32 g, u32 b) { return kOpaque | r << 16 | g << 8 | b; }
+
+struct Fixed {
+    i64 x, y;
+};
+
+bool toFixed(Point p, double scale, Point offset, Fixed& out) {
+    const double x = p.x * scale + offset.x, y = p.y * scale + offset.y;
+    if (!(std::abs(x) <= kReach) || !(std::abs(y) <= kReach)) return false;  // NaN fails too
+    out = {std::llround(x * kSub), std::llround(y * kSub)};
+    return true;
+}
+
+// floor(m(y) / d) for m(y) = m0 + b * (y - y0), stepped one row at a time
+// without dividing again; exact, so it agrees with the division at every row.
+struct Walk {
+    i64 q = 0, rem = 0, qStep = 0, remStep = 0, d = 1;
+    void start(i64 m, i64 b, i64 den) {
+        d = den;
+        q = floorDiv(m, d);
+        rem = m - q * d;
+        qStep = floorDiv(b, d);
+        remStep = b - qStep * d;
+    }
+    void step() {
+        q += qStep;
+        rem += remStep;
+        if (rem >= d) {
+            rem -= d;
+            ++q;
+        }
+    }
+};
+
+// Which pixels of one triangle lie inside the clip. Each edge's function
+// E(x, y) = a x + b y + c over pixel indices (centres at +0.5) is >= 0 inside;
+// pixels exactly on an edge belong to it only if it is a top or left edge, so
+// triangles sharing an edge cover each pixel of it once.
+struct Coverage {
+    int bx = 0, by = 0;            // the triangle's own first column and row (clip-free)
+    int x0 = 0, x1 = 0, y0 = 0, y1 = 0;  // its box within the clip, end exclusive
+    Walk lower[3], upper[3];       // x >= -lower.q, x <= upper.q
+    int lowers = 0, uppers = 0;
+    i64 rowM[3] = {}, rowB[3] = {};  // edges along a row: the row is in when m >= 0
+    int rows = 0;
+
+    bool setUp(const Fixed (&in)[3], const PixelRect& clip) {
+        Fixed v[3] = {in[0], in[1], in[2]};
+        const i64 area = (v[1].x - v[0].x) * (v[2].y - v[0].y) - (v[1].y - v[0].y) * (v[2].x - v[0].x);
+        if (area == 0) return false;
+        if (area < 0) std::swap(v[1], v[2]);
+        const i64 minX = std::min({v[0].x, v[1].x, v[2].x}), maxX = std::max({v[0].x, v[1].x, v[2].x});
+        const i64 minY = std::min({v[0].y, v[1].y, v[2].y}), maxY = std::max({v[0].y, v[1].y, v[2].y});
+        // Columns whose centre x * kSub + kSub / 2 lies within [minX, maxX].
+        const i64 cx0 = -floorDiv(kSub / 2 - minX, kSub), cx1 = floorDiv(maxX - kSub / 2, kSub) + 1;
+        const i64 cy0 = -floorDiv(kSub / 2 - minY, kSub), cy1 = floorDiv(maxY - kSub / 2, kSub) + 1;
+        bx = static_cast<int>(cx0);
+        by = static_cast<int>(cy0);
+        x0 = static_cast<int>(std::max<i64>(cx0, clip.x0));
+        x1 = static_cast<int>(std::min<i64>(cx1, clip.x1));
+        y0 = static_cast<int>(std::max<i64>(cy0, clip.y0));
+        y1 = static_cast<int>(std::min<i64>(cy1, clip.y1));
+        if (x0 >= x1 || y0 >= y1) return false;
+        lowers = uppers = rows = 0;
+        for (int i = 0; i < 3; ++i) {
+            const Fixed& p = v[(i + 1) % 3];
+            const Fixed& q = v[(i + 2) % 3];
+            const i64 A = p.y - q.y, B = q.x - p.x;
+            const bool topLeft = A > 0 || (A == 0 && B > 0);
+            const i64 a = A * kSub, b = B * kSub;
+            const i64 c = A * (kSub / 2 - p.x) + B * (kSub / 2 - p.y) - (topLeft ? 0 : 1);
+            const i64 m = b * y0 + c;  // E - threshold at column 0 of the first row
+            if (a > 0) {
+                // a x + m >= 0  <=>  x >= -floor(m / a)
+                lower[lowers++].start(m, b, a);
+            } else if (a < 0) {
+                // x <= floor(m / -a)
+                upper[uppers++].start(m, b, -a);
+            } else {
+                rowM[rows] = m;
+                rowB[rows++] = b;
+            }
+        }
+        return true;
+    }
+
+    // Calls span(y, from, to) for each covered run, row by row.
+    template <class Span>
+    void walk(Span&& span) {
+        // Every row of the box is visited: a sliver may miss the centres of one
+        // row and cover some of the next, so no row ends the walk early.
+        for (int y = y0; y < y1; ++y) {
+            i64 lo = x0, hi = x1 - 1;
+            for (int i = 0; i < lowers; ++i) lo = std::max(lo, -lower[i].q);
+            for (int i = 0; i < uppers; ++i) hi = std::min(hi, upper[i].q);
+            bool in = lo <= hi;
+            for (int i = 0; i < rows; ++i) in = in && rowM[i] >= 0;
+            if (in) span(y, static_cast<int>(lo), static_cast<int>(hi) + 1);
+            for (int i = 0; i < lowers; ++i) lower[i].step();
+            for (int i = 0; i < uppers; ++i) upper[i].step();
+            for (int i = 0; i < rows; ++i) rowM[i] += rowB[i];
+        }
+    }
+};
+
+// A value linear over the pixels, in kFrac fixed point: at pixel (x, y) it is
+// c + dx (x - ox) + dy (y - oy). The origin belongs to the drawing, not the
+// clip, and stepping along a row adds dx exactly.
+struct Plane {
+    i64 c = 0, dx = 0, dy = 0;
+    int ox = 0, oy = 0;
+    i64 at(int x, int y) const { return c + dx * (x - ox) + dy * (y - oy); }
+    // From slopes per pixel (at most kMaxSlope) and the value at the origin pixel's centre.
+    static Plane of(double value, double perX, double perY, int ox, int oy) {
+        return {std::llround(value * (1 << kFrac)), std::llround(perX * (1 << kFrac)),
+                std::llround(perY * (1 << kFrac)), ox, oy};
+    }
+};
+
+// The plane through three values at three snapped positions.
+Plane planeThrough(const Fixed (&v)[3], const double (&val)[3], int ox, int oy) {
+    const i64 area = (v[1].x - v[0].x) * (v[2].y - v[0].y) - (v[1].y - v[0].y) * (v[2].x - v[0].x);
+    const double cross = static_cast<double>(area) / (kSub * kSub);  // exact sign, never 0 here
+    const double x0 = static_cast<double>(v[0].x) / kSub, y0 = static_cast<double>(v[0].y) / kSub;
+    const double ux = static_cast<double>(v[1].x) / kSub - x0, uy = static_cast<double>(v[1].y) / kSub - y0;
+    const double wx = static_cast<double>(v[2].x) / kSub - x0, wy = static_cast<double>(v[2].y) / kSub - y0;
+    const double d1 = val[1] - val[0], d2 = val[2] - val[0];
+    const double perX = std::clamp((d1 * wy - d2 * uy) / cross, -kMaxSlope, kMaxSlope);
+    const double perY = std::clamp((d2 * ux - d1 * wx) / cross, -kMaxSlope, kMaxSlope);
+    const double at = val[0] + perX * (ox + 0.5 - x0) + perY * (oy + 0.5 - y0);
+    Plane p = Plane::of(at, perX, perY, ox, oy);
+    p.c += kHalf;  // so that >> kFrac rounds
+    return p;
+}
+
+inline u32 channel(i64 v) { return static_cast<u32>(std::clamp<i64>(v >> kFrac, 0, 255)); }
+
+inline u32 blendOver(u32 d, u32 r, u32 g, u32 b, u32 a) {
+    const u32 ia = 255 - a;
+    return pack(div255(r * a + ((d >> 16) & 255) * ia), div255(g * a + ((d >> 8) & 255) * ia),
+                div255(b * a + (d & 255) * ia));
+}
+
+// A premultiplied source over an opaque pixel.
+inline u32 blendPremultiplied(u32 d, u32 s) {
+    const u32 sa = s >> 24;
+    if (sa == 255) return s;
+    const u32 ia = 255 - sa;
+    auto ch = [&](int shift) {
+        return std::min<u32>(255, ((s >> shift) & 255) + div255(((d >> shift) & 255) * ia)) << shift;
+    };
+    return kOpaque | ch(16) | ch(8) | ch(0);
+}
+
+inline u32 scalePremultiplied(u32 s, u32 r, u32 g, u32 b, u32 a) {
+    return div255((s >> 24) * a) << 24 | div255(((s >> 16) & 255) * r) << 16 |
+           div255(((s >> 8) & 255) * g) << 8 | div255((s & 255) * b);
+}
+
+}  // namespace
+
+void PixelRaster::setTarget(const PixelBuffer& target) {
+    target_ = target;
+    if (!target.pixels || target.width <= 0 || target.height <= 0 || target.stride < target.width)
+        target_ = {};
+    clip_ = {0, 0, target_.width, target_.height};
+}
+
+void PixelRaster::setClip(PixelRect r) {
+    clip_ = {std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, target_.width), std::min(r.y1, target_.height)};
+    if (clip_.empty()) clip_ = {};
+}
+
+void PixelRaster::setDeviceMap(double scale, Point offset) {
+    scale_ = scale;
+    offset_ = offset;
+}
+
+void PixelRaster::clear(Color c) {
+    const u32 px = pack(c.r, c.g, c.b);
+    for (int y = clip_.y0; y < clip_.y1; ++y) std::fill(row(y) + clip_.x0, row(y) + clip_.x1, px);
+}
+
+void PixelRaster::triangles(const Vertex* v, std::size_t vertexCount, const int* idx, std::size_t indexCount) {
+    if (clip_.empty() || !v || !idx) return;
+    Coverage cov;
+    for (std::size_t i = 0; i + 2 < indexCount; i += 3) {
+        const Vertex* t[3];
+        bool valid = true;
+        for (int k = 0; k < 3; ++k) {
+            const int n = idx[i + k];
+            valid = valid && n >= 0 && static_cast<std::size_t>(n) < vertexCount;
+            t[k] = valid ? &v[n] : nullptr;
+        }
+        if (!valid) continue;
+        const Color c0 = t[0]->c, c1 = t[1]->c, c2 = t[2]->c;
+        if (c0.a == 0 && c1.a == 0 && c2.a == 0) continue;
+        Fixed f[3];
+        if (!toFixed(t[0]->p, scale_, offset_, f[0]) || !toFixed(t[1]->p, scale_, offset_, f[1]) ||
+            !toFixed(t[2]->p, scale_, offset_, f[2]))
+            continue;
+        if (!cov.setUp(f, clip_)) continue;
+
+        const bool sameRgb = c0.r == c1.r && c0.r == c2.r && c0.g == c1.g && c0.g == c2.g && c0.b == c1.b &&
+                             c0.b == c2.b;
+        const bool sameA = c0.a == c1.a && c0.a == c2.a;
+        if (sameRgb && sameA && c0.a == 255) {
+            // Most of a frame: opaque fills of one colour.
+            const u32 px = pack(c0.r, c0.g, c0.b);
+            cov.walk([&](int y, int from, int to) { std::fill(row(y) + from, row(y) + to, px); });
+        } else if (sameRgb && sameA) {
+            const u32 a = c0.a, ia = 255 - a;
+            const u32 r = c0.r * a, g = c0.g * a, b = c0.b * a;
+            cov.walk([&](int y, int from, int to) {
+                u32* p = row(y);
+                for (int x = from; x < to; ++x) {
+                    const u32 d = p[x];
+                    p[x] = pack(div255(r + ((d >> 16) & 255) * ia), div255(g + ((d >> 8) & 255) * ia),
+                                div255(b + (d & 255) * ia));
+                }
+            });
+        } else if (sameRgb) {
+            // Feathered edges: one colour fading out.
+            const Plane pa = planeThrough(f, {double(c0.a), double(c1.a), double(c2.a)}, cov.bx, cov.by);
+            const u32 r = c0.r, g = c0.g, b = c0.b;
+            cov.walk([&](int y, int from, int to) {
+                u32* p = row(y);
+                i64 va = pa.at(from, y);
+                for (int x = from; x < to; ++x, va += pa.dx) {
+                    const u32 a = channel(va);
+                    if (a == 255)
+                        p[x] = pack(r, g, b);
+                    else if (a != 0)
+                        p[x] = blendOver(p[x], r, g, b, a);
+                }
+            });
+        } else {
+            const Plane pr = planeThrough(f, {double(c0.r), double(c1.r), double(c2.r)}, cov.bx, cov.by);
+            const Plane pg = planeThrough(f, {double(c0.g), double(c1.g), double(c2.g)}, cov.bx, cov.by);
+            const Plane pb = planeThrough(f, {double(c0.b), double(c1.b), double(c2.b)}, cov.bx, cov.by);
+            const Plane pa = planeThrough(f, {double(c0.a), double(c1.a), double(c2.a)}, cov.bx, cov.by);
+            cov.walk([&](int y, int from, int to) {
+                u32* p = row(y);
+                i64 vr = pr.at(from, y), vg = pg.at(from, y), vb = pb.at(from, y), va = pa.at(from, y);
+                for (int x = from; x < to; ++x, vr += pr.dx, vg += pg.dx, vb += pb.dx, va += pa.dx) {
+                    const u32 a = channel(va);
+                    if (a == 255)
+                        p[x] = pack(channel(vr), channel(vg), channel(vb));
+                    else if (a != 0)
+                        p[x] = blendOver(p[x], channel(vr), channel(vg), channel(vb), a);
+                }
+            });
+        }
+    }
+}
+
+void PixelRaster::images(const PixelImage& image, const TexturedQuad* quads, std::size_t count, bool smooth) {
+    if (clip_.empty() || !quads || !image.pixels || image.width <= 0 || image.height <= 0 ||
+        image.stride < image.width)
+        return;
+    Coverage cov;
+    for (std::size_t qi = 0; qi < count; ++qi) {
+        const TexturedQuad& q = quads[qi];
+        if (q.tint.a == 0) continue;
+        const Rect& s = q.src;
+        if (!std::isfinite(s.x) || !std::isfinite(s.y) || !std::isfinite(s.w) || !std::isfinite(s.h) ||
+            s.empty() || std::abs(s.x) > kReach || std::abs(s.y) > kReach || s.w > kReach || s.h > kReach)
+            continue;
+        // Texels that may be read: the source's own, never a neighbour's.
+        const int u0 = std::max(0, static_cast<int>(std::floor(s.x)));
+        const int u1 = std::min(image.width - 1, static_cast<int>(std::ceil(s.x + s.w)) - 1);
+        const int v0 = std::max(0, static_cast<int>(std::floor(s.y)));
+        const int v1 = std::min(image.height - 1, static_cast<int>(std::ceil(s.y + s.h)) - 1);
+        if (u0 > u1 || v0 > v1) continue;
+        Fixed f[4];
+        bool valid = true;
+        for (int k = 0; k < 4; ++k) valid = valid && toFixed(q.quad[k], scale_, offset_, f[k]);
+        if (!valid) continue;
+
+        // One affine map for the whole quad, from its top-left corner and the
+        // two edges leaving it: device pixel -> texel.
+        const double ox = static_cast<double>(f[0].x) / kSub, oy = static_cast<double>(f[0].y) / kSub;
+        const double ex = static_cast<double>(f[1].x) / kSub - ox, ey = static_cast<double>(f[1].y) / kSub - oy;
+        const double gx = static_cast<double>(f[3].x) / kSub - ox, gy = static_cast<double>(f[3].y) / kSub - oy;
+        const double det = ex * gy - ey * gx;
+        if (!(std::abs(det) > 1e-9)) continue;
+        const double dudx = s.w * gy / det, dudy = -s.w * gx / det;
+        const double dvdx = -s.h * ey / det, dvdy = s.h * ex / det;
+        if (std::max({std::abs(dudx), std::abs(dudy), std::abs(dvdx), std::abs(dvdy)}) > kMaxSlope) continue;
+        const i64 minX = std::min({f[0].x, f[1].x, f[2].x, f[3].x}), minY = std::min({f[0].y, f[1].y, f[2].y, f[3].y});
+        const int bx = static_cast<int>(floorDiv(minX, kSub)), by = static_cast<int>(floorDiv(minY, kSub));
+        const double px = bx + 0.5 - ox, py = by + 0.5 - oy;
+        Plane pu = Plane::of(s.x + dudx * px + dudy * py, dudx, dudy, bx, by);
+        Plane pv = Plane::of(s.y + dvdx * px + dvdy * py, dvdx, dvdy, bx, by);
+        if (smooth) {  // bilinear reads around the point half a texel back
+            pu.c -= kHalf;
+            pv.c -= kHalf;
+        }
+
+        const bool plainTint = q.tint.r == 255 && q.tint.g == 255 && q.tint.b == 255 && q.tint.a == 255;
+        const u32 ta = q.tint.a, tr = div255(q.tint.r * ta), tg = div255(q.tint.g * ta), tb = div255(q.tint.b * ta);
+        auto texel = [&](int u, int v) {
+            return image.pixels[static_cast<std::ptrdiff_t>(v) * image.stride + u];
+        };
+        auto sample = [&](i64 u, i64 v) -> u32 {
+            if (!smooth) {
+                const int iu = static_cast<int>(std::clamp<i64>(u >> kFrac, u0, u1));
+                const int iv = static_cast<int>(std::clamp<i64>(v >> kFrac, v0, v1));
+                return texel(iu, iv);
+            }
+            const i64 iu = u >> kFrac, iv = v >> kFrac;
+            const u32 fu = static_cast<u32>((u >> (kFrac - 8)) & 255), fv = static_cast<u32>((v >> (kFrac - 8)) & 255);
+            const int a0 = static_cast<int>(std::clamp<i64>(iu, u0, u1)), a1 = static_cast<int>(std::clamp<i64>(iu + 1, u0, u1));
+            const int b0 = static_cast<int>(std::clamp<i64>(iv, v0, v1)), b1 = static_cast<int>(std::clamp<i64>(iv + 1, v0, v1));
+            const u32 t00 = texel(a0, b0);
+            if (fu == 0 && fv == 0) return t00;
+            const u32 t10 = texel(a1, b0), t01 = texel(a0, b1), t11 = texel(a1, b1);
+            const u32 w00 = (256 - fu) * (256 - fv), w10 = fu * (256 - fv), w01 = (256 - fu) * fv, w11 = fu * fv;
+            u32 out = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                const u32 ch = ((t00 >> shift) & 255) * w00 + ((t10 >> shift) & 255) * w10 +
+                               ((t01 >> shift) & 255) * w01 + ((t11 >> shift) & 255) * w11;
+                out |= ((ch + 32768) >> 16) << shift;
+            }
+            return out;
+        };
+        auto span = [&](int y, int from, int to) {
+            u32* p = row(y);
+            i64 u = pu.at(from, y), v = pv.at(from, y);
+            for (int x = from; x < to; ++x, u += pu.dx, v += pv.dx) {
+                u32 t = sample(u, v);
+                if (!plainTint) t = scalePremultiplied(t, tr, tg, tb, ta);
+                if (t >> 24 == 255)
+                    p[x] = t;
+                else if (t != 0)
+                    p[x] = blendPremultiplied(p[x], t);
+            }
+        };
+        const Fixed first[3] = {f[0], f[1], f[2]}, second[3] = {f[0], f[2], f[3]};
+        if (cov.setUp(first, clip_)) cov.walk(span);
+        if (cov.setUp(second, clip_)) cov.walk(span);
+    }
+}
+
+void premultiply(std::uint32_t* pixels, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const u32 p = pixels[i], a = p >> 24;
+        pixels[i] = a << 24 | div255(((p >> 16) & 255) * a) << 16 | div255(((p >> 8) & 255) * a) << 8 |
+                    div255((p & 255) * a);
+    }
+}
+
+}  // namespace toy
