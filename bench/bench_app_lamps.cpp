@@ -6,46 +6,22 @@
 //   - with --shots DIR, a screenshot of the transformation burst on each belt
 //     (DIR/burst-main.png, DIR/burst-second.png, through ImageMagick's import).
 //   bench_app_lamps [seconds] [--shots DIR]
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <sstream>
+#include <memory>
 #include <string>
 #include <thread>
 
 #include "AppBench.h"
 #include "SoundCatalog.h"
-#include "ToyClips.h"
 #include "app/Root.h"
 #include "belts/BeltArt.h"
 #include "belts/BeltLamps.h"
 #include "bottles/HolderApi.h"
 #include "platform/Stage.h"
-#include "platform/sdl/SdlApp.h"
 
 namespace {
-
-long long cpuTicks(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto close = stat.rfind(')');
-    if (close == std::string::npos) return -1;
-    std::istringstream rest(stat.substr(close + 2));
-    std::string field;
-    long long utime = 0, stime = 0;
-    for (int i = 3; i <= 15; ++i) {
-        if (!(rest >> field)) return -1;
-        if (i == 14) utime = std::atoll(field.c_str());
-        if (i == 15) stime = std::atoll(field.c_str());
-    }
-    return utime + stime;
-}
 
 // The longest spoken line that is not a loop.
 std::string longestLine() {
@@ -71,7 +47,7 @@ toy::Clip* beltOf(toy::Stage& stage) {
 class LampDriver : public toy::TurnObserver {
 public:
     enum class Mode { LineWithLamps, LineWithoutLamps, StandbyLoop, Burst };
-    LampDriver(Mode mode, bool secondBelt, int fd) : mode_(mode), second_(secondBelt), fd_(fd) {}
+    LampDriver(Mode mode, bool secondBelt, soak::Signal signal) : mode_(mode), second_(secondBelt), signal_(signal) {}
 
     void turned(toy::Stage& stage) override {
         const std::int64_t now = stage.now();
@@ -103,7 +79,7 @@ public:
                         if (auto lamps = belt->child("beltLamps")) belt->removeChild(*lamps);
                 }
                 line_ = stage.sounds().create(mode_ == Mode::StandbyLoop ? "zentoriverLoopSound" : longestLine());
-                tell();  // ready: the measuring may start
+                signal_.send("ready");  // the measuring may start
                 ++step_;
                 next_ = now + 300;
                 return;
@@ -131,7 +107,7 @@ public:
             toy::Clip* belt = beltOf(stage);
             auto* lamps = belt ? dynamic_cast<toy::BeltLamps*>(belt->child("beltLamps").get()) : nullptr;
             if (lamps && !lamps->moments().empty() && lamps->moments().front().kind == toy::ChainMoment::Burst) {
-                tell();
+                signal_.send("burst");
                 ++step_;
             }
         }
@@ -156,106 +132,43 @@ private:
         holder->gotoAndStop("none");
         if (auto* h = dynamic_cast<toy::ItemHolderApi*>(holder.get())) h->itemReload(id);
     }
-    void tell() {
-        if (fd_ >= 0 && write(fd_, "!", 1) != 1) std::perror("bench_app_lamps: pipe");
-    }
 
     Mode mode_;
     bool second_;
-    int fd_;
+    soak::Signal signal_;
     int step_ = 0;
     std::int64_t next_ = 0;
     toy::SoundPtr line_;
     toy::Channel playing_;
 };
 
-struct Child {
-    pid_t pid = -1;
-    int fd = -1;
-};
-
-Child spawn(LampDriver::Mode mode, bool second) {
-    int fds[2];
-    if (pipe(fds) != 0) return {};
-    std::fflush(stdout);
-    pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        int code = 1;
-        {
-            LampDriver driver(mode, second, fds[1]);
-            toy::AppOptions o;
-            o.assetDir = TOYBELT_ASSET_DIR;
-            o.start = toy::startToy;
-            o.observer = &driver;
-            toy::SdlApp app(o);
-            std::string error;
-            if (app.start(error)) {
-                code = app.run();
-            } else {
-                std::fprintf(stderr, "bench_app_lamps: %s\n", error.c_str());
-            }
-        }
-        _exit(code);
-    }
-    close(fds[1]);
-    return {pid, fds[0]};
-}
-
-bool waitFor(const Child& c) {
-    char ch = 0;
-    return read(c.fd, &ch, 1) == 1;
-}
-
-void end(Child& c) {
-    kill(c.pid, SIGTERM);
-    int status = 0;
-    waitpid(c.pid, &status, 0);
-    close(c.fd);
+std::unique_ptr<soak::AppChild> spawn(LampDriver::Mode mode, bool second) {
+    return std::make_unique<soak::AppChild>(
+        "bench_app_lamps", [=](soak::Signal s) { return std::make_unique<LampDriver>(mode, second, s); });
 }
 
 double measureLine(LampDriver::Mode mode, int seconds) {
-    Child c = spawn(mode, false);
-    double pct = -1;
-    if (c.pid > 0 && waitFor(c)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-        const long long a = cpuTicks(c.pid);
-        const auto t0 = std::chrono::steady_clock::now();
-        std::this_thread::sleep_for(std::chrono::seconds(seconds));
-        const long long b = cpuTicks(c.pid);
-        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        pct = 100.0 * static_cast<double>(b - a) / static_cast<double>(sysconf(_SC_CLK_TCK)) / wall;
-    }
-    if (c.pid > 0) end(c);
-    return pct;
+    auto c = spawn(mode, false);
+    if (!c->started() || !c->waitFor("ready")) return -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    return soak::cpuPercentOver(c->pid(), seconds);
 }
 
 void shoot(bool second, const std::string& dir) {
-    Child c = spawn(LampDriver::Mode::Burst, second);
+    auto c = spawn(LampDriver::Mode::Burst, second);
     const std::string file = dir + "/burst-" + (second ? "second" : "main") + ".png";
-    if (c.pid > 0 && waitFor(c) && waitFor(c)) {
+    if (c->started() && c->waitFor("ready") && c->waitFor("burst")) {
         std::this_thread::sleep_for(std::chrono::milliseconds(120));  // a few frames into the burst
-        pid_t shot = fork();
-        if (shot == 0) {
-            execlp("import", "import", "-window", "root", file.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        int status = 0;
-        waitpid(shot, &status, 0);
-        std::printf("%s: %s\n", file.c_str(), WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "taken" : "FAILED (import)");
+        std::printf("%s: %s\n", file.c_str(), soak::screenshot(file) ? "taken" : "FAILED (import)");
     } else {
         std::printf("%s: the burst never showed\n", file.c_str());
     }
-    if (c.pid > 0) end(c);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("DISPLAY")) {
-        std::fprintf(stderr, "bench_app_lamps: needs an X display, e.g.  Xvfb :99 &  DISPLAY=:99 bench_app_lamps\n");
-        return 2;
-    }
+    if (!soak::haveDisplay("bench_app_lamps")) return 2;
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     int seconds = 10;
     std::string shots;
