@@ -4,11 +4,12 @@
 //   - per frame: draw time (p50, p95, max), renderer calls, redrawn pixels
 //     (the app's TOYBELT_FRAME_STATS lines);
 //   - the app's resident memory on the belt screen.
-// The renderer is whatever SDL picks; SDL_RENDER_DRIVER=software measures the
-// software one, TOYBELT_FULL_REDRAW=1 the frame drawn whole every time.
-//   bench_app_crank [seconds] [--shots DIR]
+// Each renderer (TOYBELT_RENDERER; --renderer gpu|software|auto, else gpu and
+// then software) in turn; TOYBELT_FULL_REDRAW=1 draws the frame whole every time.
+//   bench_app_crank [seconds] [--renderer R] [--shots DIR]
 // With --shots, screenshots of the crank at several moments of its turn, with
-// only changes drawn and drawn whole (DIR/crank-{damage,full}-N.png).
+// only changes drawn and drawn whole (DIR/crank-{damage,full}-N.png), with the
+// first renderer of the list.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -83,8 +84,8 @@ private:
     std::int64_t next_ = 0;
 };
 
-std::unique_ptr<soak::AppChild> spawn(const std::string& stats, bool full) {
-    soak::Env env;
+std::unique_ptr<soak::AppChild> spawn(const std::string& renderer, const std::string& stats, bool full) {
+    soak::Env env = soak::Renderers::env(renderer);
     if (!stats.empty()) env.emplace_back("TOYBELT_FRAME_STATS", stats);
     if (full) env.emplace_back("TOYBELT_FULL_REDRAW", "1");
     return std::make_unique<soak::AppChild>(
@@ -96,9 +97,9 @@ struct Run {
     int frames = 0, late = 0;
 };
 
-Run measure(int seconds) {
+Run measure(const std::string& renderer, int seconds) {
     const std::string stats = soak::scratchPath("crank");
-    auto c = spawn(stats, false);
+    auto c = spawn(renderer, stats, false);
     Run run;
     if (!c->started() || !c->waitFor("held")) return run;
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -121,8 +122,8 @@ Run measure(int seconds) {
     return run;
 }
 
-void shoot(const std::string& dir, bool full) {
-    auto c = spawn("", full);
+void shoot(const std::string& renderer, const std::string& dir, bool full) {
+    auto c = spawn(renderer, "", full);
     if (!c->started() || !c->waitFor("held")) return;
     for (int i = 0; i < 4; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(i == 0 ? 200 : 400));
@@ -142,8 +143,10 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     int seconds = 10;
     std::string shots;
+    soak::Renderers renderers;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
+        if (renderers.take(i, argc, argv)) continue;
         if (a == "--shots" && i + 1 < argc) {
             shots = argv[++i];
         } else {
@@ -151,21 +154,25 @@ int main(int argc, char** argv) {
         }
     }
     if (!shots.empty()) {
-        shoot(shots, false);
-        shoot(shots, true);
+        shoot(renderers.list().front(), shots, false);
+        shoot(renderers.list().front(), shots, true);
         return 0;
     }
-    std::vector<Run> runs;
-    for (int i = 0; i < 5; ++i) {
-        runs.push_back(measure(seconds));
-        const Run& r = runs.back();
-        std::printf("run %d: cpu %.1f %%, %d frames, draw p50 %.2f ms p95 %.2f ms max %.2f ms (%d over 33 ms), "
-                    "%.0f calls, %.0f px redrawn a frame, %.1f MB resident\n",
-                    i + 1, r.cpu, r.frames, r.p50, r.p95, r.max, r.late, r.calls, r.pixels, r.rssMb);
+    for (const std::string& renderer : renderers.list()) {
+        soak::Renderers::heading(renderer);
+        std::vector<Run> runs;
+        for (int i = 0; i < 5; ++i) {
+            runs.push_back(measure(renderer, seconds));
+            const Run& r = runs.back();
+            std::printf("run %d: cpu %.1f %%, %d frames, draw p50 %.2f ms p95 %.2f ms max %.2f ms (%d over 33 ms), "
+                        "%.0f calls, %.0f px redrawn a frame, %.1f MB resident\n",
+                        i + 1, r.cpu, r.frames, r.p50, r.p95, r.max, r.late, r.calls, r.pixels, r.rssMb);
+        }
+        auto med = [&](auto Run::*field) { return soak::medianOf(runs, field); };
+        std::printf("median: cpu %.1f %% of one core; draw p95 %.2f ms, max %.2f ms, %.0f frames over 33 ms; "
+                    "%.0f calls and %.0f px a frame; %.1f MB resident\n",
+                    med(&Run::cpu), med(&Run::p95), med(&Run::max), med(&Run::late), med(&Run::calls),
+                    med(&Run::pixels), med(&Run::rssMb));
     }
-    auto med = [&](double Run::*field) { return soak::medianOf(runs, field); };
-    std::printf("median: cpu %.1f %% of one core; draw p95 %.2f ms, max %.2f ms; %.0f calls and %.0f px a frame; "
-                "%.1f MB resident\n",
-                med(&Run::cpu), med(&Run::p95), med(&Run::max), med(&Run::calls), med(&Run::pixels), med(&Run::rssMb));
     return 0;
 }

@@ -5,7 +5,9 @@
 //     (the same build, the same line), and while the standby loop plays;
 //   - with --shots DIR, a screenshot of the transformation burst on each belt
 //     (DIR/burst-main.png, DIR/burst-second.png, through ImageMagick's import).
-//   bench_app_lamps [seconds] [--shots DIR]
+// Each renderer (TOYBELT_RENDERER; --renderer gpu|software|auto, else gpu and
+// then software) in turn; the shots with the first of the list.
+//   bench_app_lamps [seconds] [--renderer R] [--shots DIR]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -142,20 +144,21 @@ private:
     toy::Channel playing_;
 };
 
-std::unique_ptr<soak::AppChild> spawn(LampDriver::Mode mode, bool second) {
+std::unique_ptr<soak::AppChild> spawn(LampDriver::Mode mode, bool second, const std::string& renderer) {
     return std::make_unique<soak::AppChild>(
-        "bench_app_lamps", [=](soak::Signal s) { return std::make_unique<LampDriver>(mode, second, s); });
+        "bench_app_lamps", [=](soak::Signal s) { return std::make_unique<LampDriver>(mode, second, s); },
+        soak::Renderers::env(renderer));
 }
 
-double measureLine(LampDriver::Mode mode, int seconds) {
-    auto c = spawn(mode, false);
+double measureLine(LampDriver::Mode mode, const std::string& renderer, int seconds) {
+    auto c = spawn(mode, false, renderer);
     if (!c->started() || !c->waitFor("ready")) return -1;
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     return soak::cpuPercentOver(c->pid(), seconds);
 }
 
-void shoot(bool second, const std::string& dir) {
-    auto c = spawn(LampDriver::Mode::Burst, second);
+void shoot(bool second, const std::string& renderer, const std::string& dir) {
+    auto c = spawn(LampDriver::Mode::Burst, second, renderer);
     const std::string file = dir + "/burst-" + (second ? "second" : "main") + ".png";
     if (c->started() && c->waitFor("ready") && c->waitFor("burst")) {
         std::this_thread::sleep_for(std::chrono::milliseconds(120));  // a few frames into the burst
@@ -172,8 +175,10 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     int seconds = 10;
     std::string shots;
+    soak::Renderers renderers;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
+        if (renderers.take(i, argc, argv)) continue;
         if (a == "--shots" && i + 1 < argc) {
             shots = argv[++i];
         } else {
@@ -181,15 +186,19 @@ int main(int argc, char** argv) {
         }
     }
     if (!shots.empty()) {
-        shoot(false, shots);
-        shoot(true, shots);
+        shoot(false, renderers.list().front(), shots);
+        shoot(true, renderers.list().front(), shots);
         return 0;
     }
     std::printf("line played over and over: %s\n", longestLine().c_str());
-    const double on = measureLine(LampDriver::Mode::LineWithLamps, seconds);
-    const double off = measureLine(LampDriver::Mode::LineWithoutLamps, seconds);
-    std::printf("lamps on   %6.2f %% of one core\nlamps off  %6.2f %% of one core\ndifference %6.2f points\n", on, off,
-                on - off);
-    std::printf("standby loop, lamps on: %.2f %% of one core\n", measureLine(LampDriver::Mode::StandbyLoop, seconds));
+    for (const std::string& r : renderers.list()) {
+        soak::Renderers::heading(r);
+        const double on = measureLine(LampDriver::Mode::LineWithLamps, r, seconds);
+        const double off = measureLine(LampDriver::Mode::LineWithoutLamps, r, seconds);
+        std::printf("lamps on   %6.2f %% of one core\nlamps off  %6.2f %% of one core\ndifference %6.2f points\n", on,
+                    off, on - off);
+        std::printf("standby loop, lamps on: %.2f %% of one core\n",
+                    measureLine(LampDriver::Mode::StandbyLoop, r, seconds));
+    }
     return 0;
 }

@@ -3,7 +3,9 @@
 # tap-latency and soak benchmarks and prints their figures.
 #   tools/soak/run-benchmarks.sh [BUILD_DIR]
 # SDL runs on its dummy video and audio drivers; with DISPLAY set, start-up
-# and memory are measured on that X display as well.
+# and memory are measured on that X display as well, and the drawing: the
+# crank held, each screen left alone, the picker's opening and the lamps, each
+# with the GPU renderer and then the software one (several minutes).
 set -eu
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build-soak}
@@ -24,6 +26,12 @@ if [ -n "${DISPLAY:-}" ]; then
   echo "== on X display $DISPLAY"
   SDL_VIDEODRIVER=x11 "$bench/bench_app_startup_floor" 5 2>/dev/null
   SDL_VIDEODRIVER=x11 "$bench/bench_app_memory" 2>/dev/null
+  echo "== the crank held: CPU, frame times, memory"
+  SDL_VIDEODRIVER=x11 "$bench/bench_app_crank" 10 2>/dev/null
+  echo "== each screen left alone: CPU and memory"
+  SDL_VIDEODRIVER=x11 "$bench/bench_app_idle" 10 2>/dev/null
+  echo "== the picker's opening: frame times"
+  SDL_VIDEODRIVER=x11 "$bench/bench_app_picker" 2>/dev/null
   echo "== the belt's lamps while a long line plays, on and off"
   SDL_VIDEODRIVER=x11 "$bench/bench_app_lamps" 10 2>/dev/null
 fi
