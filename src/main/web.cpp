@@ -111,6 +111,11 @@ EMSCRIPTEN_KEEPALIVE void toyweb_context_lost() {
     if (page().world) page().world->display().lost();
 }
 
+// The page's pixel ratio changed: text is drawn at its new size everywhere.
+EMSCRIPTEN_KEEPALIVE void toyweb_redraw_all() {
+    if (page().world) page().world->display().redrawAll();
+}
+
 // The page decoded the emblem atlas (after the first frame): used when it
 // has the atlas's size, else the bottles keep their drawn emblems.
 EMSCRIPTEN_KEEPALIVE void toyweb_emblems_ready(int w, int h) {
@@ -166,6 +171,15 @@ EMSCRIPTEN_KEEPALIVE const char* toyweb_test_bounds(const char* path) {
     return p.reply.c_str();
 }
 
+// Under test: the frame of the stage as it is, drawn now whether or not
+// anything changed; with `whole`, drawn whole instead of where it changed.
+EMSCRIPTEN_KEEPALIVE void toyweb_test_present(int whole) {
+    Page& p = page();
+    if (!p.world) return;
+    if (whole) p.world->display().redrawAll();
+    p.world->display().present(p.world->stage());
+}
+
 // Under test: the touches that arrived since the last line go to the stage
 // at the stepped clock's time, as the headless runner presses the stage
 // between turns, and the page shows the frame the line left.
@@ -192,6 +206,8 @@ void startWorld() {
     o.test = toyweb_option("test") != 0;
     if (const int ms = toyweb_option("soundMs"); ms >= 0) o.soundMs = ms;
     o.labels = toyweb_option("labels") != 0;
+    o.display.fullRedraw = toyweb_option("fullRedraw") != 0;
+    o.display.showDamage = toyweb_option("showDamage") != 0;
     // The build-time address, read against the page's own (a site file by default).
     o.settings.probeUrl = TOYBELT_WEB_PROBE_URL;
     std::vector<char> resolved(4096);

@@ -143,6 +143,140 @@ try {
     });
   }
 
+  // Drawing only what changed: after each step, the kept picture is read,
+  // the same state is drawn whole, and the two must match pixel for pixel,
+  // on a letterbox with whole and with fractional bars and at a high
+  // pixel ratio. Several single frames in a row build on each other.
+  const drawSteps = [
+    ['splash', ['wait 1000', 'wait 1000', 'wait 1000']],
+    ['splash tapped', ['tap playButton']],
+    ['belt entered', ['settle']],
+    ['menu open', ['tap menuLeft.activeButton']],
+    ['bottle picked', ['tap areaMenuList.areaBuckle.menuItemLion', 'settle']],
+    ['bottle pushed', pushLion.slice(3)],
+    ['crank held', ['press areaZentoDriver.rotateButtonOver', 'tick 4']],
+    ['crank turning', ['tick 1', 'tick 1', 'tick 1', 'tick 1', 'tick 1', 'tick 1']],
+    ['crank let go', ['release areaZentoDriver.rotateButtonOver', 'tick 2', 'tick 1', 'settle']],
+  ];
+  // Runs in the page: the kept picture against the same state drawn whole.
+  const compareWithWhole = () => {
+    const [, , , , w, h] = toybeltTest.rect();
+    const drawn = toybeltTest.readFrame();
+    const { lastPixels, lastBoxes } = toybeltStats;
+    toybeltTest.present(true);
+    const whole = toybeltTest.readFrame();
+    let n = 0, max = 0, first = null;
+    for (let i = 0; i < drawn.length; i += 4) {
+      const d = Math.max(Math.abs(drawn[i] - whole[i]), Math.abs(drawn[i + 1] - whole[i + 1]), Math.abs(drawn[i + 2] - whole[i + 2]));
+      if (!d) continue;
+      n++;
+      max = Math.max(max, d);
+      if (!first) first = [(i / 4) % w, h - 1 - Math.floor(i / 4 / w)];
+    }
+    return { n, max, first, partial: lastPixels < w * h / 2, boxes: lastBoxes };
+  };
+  const drawScreens = [
+    { name: '1280x720', width: 1280, height: 720, dpr: 1 },
+    { name: '1000x600', width: 1000, height: 600, dpr: 1 },
+    { name: '844x390@3', width: 844, height: 390, dpr: 3 },
+  ];
+  for (const s of drawScreens) {
+    await check('damaged frames match whole ones ' + s.name, async () => {
+      const page = await openTestPage(browser, server.url, s);
+      let partial = 0;
+      for (const [step, lines] of drawSteps) {
+        await expectLines(page, lines);
+        const r = await page.evaluate(compareWithWhole);
+        assert(r.n === 0, `${step}: ${r.n} pixels differ from the whole frame by up to ${r.max}, the first at ` +
+                          `${r.first} (drawn again: ${JSON.stringify(r.boxes)})`);
+        if (r.partial) partial++;
+      }
+      // Otherwise the comparison above proves nothing about the pieces.
+      assert(partial >= 4, `only ${partial} of the steps ended on a frame drawn in part`);
+      assert(!page.toyErrors.length, page.toyErrors.join('; '));
+      await page.close();
+    });
+  }
+
+  // With the crank held a frame hands WebGL fewer triangles and clears and
+  // draws far fewer pixels than a whole frame; a frame where nothing changed
+  // makes no WebGL call at all, nor does the belt left alone.
+  await check('damaged frames draw less, unchanged ones nothing', async () => {
+    const frames = async (query) => {
+      const page = await openTestPage(browser, server.url, { query });
+      await expectLines(page, [...toBelt, ...pushLion, 'press areaZentoDriver.rotateButtonOver', 'tick 10']);
+      await page.evaluate(() => {
+        const gl = document.getElementById('stage').getContext('webgl');
+        window.glCalls = 0;
+        for (const name of Object.getOwnPropertyNames(WebGLRenderingContext.prototype)) {
+          if (typeof gl[name] !== 'function' || name === 'constructor') continue;
+          const f = gl[name].bind(gl);
+          gl[name] = (...a) => { window.glCalls++; return f(...a); };
+        }
+      });
+      const r = await page.evaluate(() => {
+        const out = { triangles: 0, pixels: 0, frames: 0 };
+        for (let i = 0; i < 10; i++) {
+          const n = toybeltStats.frames;
+          toybeltTest.line('tick 1');
+          toybeltTest.deliver();
+          out.frames += toybeltStats.frames - n;
+          out.triangles += toybeltStats.lastTriangles;
+          out.pixels += toybeltStats.lastPixels;
+        }
+        // Drawn again with nothing changed.
+        const calls = window.glCalls, n = toybeltStats.frames;
+        toybeltTest.present(false);
+        toybeltTest.present(false);
+        out.unchanged = [window.glCalls - calls, toybeltStats.frames - n];
+        return out;
+      });
+      await expectLines(page, ['release areaZentoDriver.rotateButtonOver', 'settle']);
+      r.idle = await page.evaluate(() => {
+        const calls = window.glCalls;
+        for (let i = 0; i < 60; i++) { toybeltTest.line('tick 1'); toybeltTest.deliver(); }
+        return window.glCalls - calls;
+      });
+      await page.close();
+      return r;
+    };
+    const kept = await frames(''), whole = await frames('full-redraw');
+    assert(kept.frames === 10 && whole.frames === 10, `frames drawn: ${kept.frames} and ${whole.frames} of 10`);
+    assert(kept.pixels * 2 < whole.pixels, `${kept.pixels} pixels drawn again, ${whole.pixels} whole`);
+    assert(kept.triangles < whole.triangles, `${kept.triangles} triangles, ${whole.triangles} whole`);
+    assert(kept.unchanged[0] === 0 && kept.unchanged[1] === 0,
+           `an unchanged frame made ${kept.unchanged[0]} WebGL calls and was shown ${kept.unchanged[1]} times`);
+    assert(kept.idle === 0, `the belt left alone made ${kept.idle} WebGL calls`);
+  });
+
+  // show-damage tints on screen exactly the rectangles drawn again, and
+  // leaves the kept picture untinted.
+  await check('show-damage tints what was drawn again', async () => {
+    const page = await openTestPage(browser, server.url, { width: 1000, height: 600, query: 'show-damage' });
+    await expectLines(page, [...toBelt, ...pushLion, 'press areaZentoDriver.rotateButtonOver', 'tick 10']);
+    const r = await page.evaluate(() => {
+      toybeltTest.line('tick 1');
+      toybeltTest.deliver();
+      const shown = toybeltTest.readCanvas(), kept = toybeltTest.readFrame();
+      const [, , , , w, h] = toybeltTest.rect();
+      const boxes = toybeltStats.lastBoxes;
+      let inside = 0, outside = 0, tinted = 0;
+      for (let y = 0; y < h; y++) {
+        for (let x = 0; x < w; x++) {
+          const i = ((h - 1 - y) * w + x) * 4;
+          const differs = shown[i] !== kept[i] || shown[i + 1] !== kept[i + 1] || shown[i + 2] !== kept[i + 2];
+          const inBox = boxes.some(([bx, by, bw, bh]) => x >= bx && x < bx + bw && y >= by && y < by + bh);
+          if (inBox) { inside++; if (differs) tinted++; } else if (differs) outside++;
+        }
+      }
+      return { inside, outside, tinted, boxes: boxes.length };
+    });
+    assert(r.boxes > 0 && r.inside > 0, 'nothing was drawn again');
+    assert(r.outside === 0, `${r.outside} pixels outside the rectangles changed on screen`);
+    assert(r.tinted * 10 > r.inside * 9, `only ${r.tinted} of ${r.inside} pixels drawn again are tinted`);
+    await page.close();
+  });
+
   // Holding the crank for 2 s: no context menu, nothing selected, and the
   // wheels turn (the crank's loop plays and the belt goes on turning).
   await check('long press on the crank', async () => {

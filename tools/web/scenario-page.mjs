@@ -3,7 +3,7 @@
 // press or release it asks for is dispatched as a real touch at that point.
 
 export async function openTestPage(browser, siteUrl, { width = 1280, height = 720, dpr = 1, soundMs = null,
-                                                        labels = false, sw = false, own = false } = {}) {
+                                                        labels = false, sw = false, own = false, query: extra = '' } = {}) {
   // A window of its own takes touches while other pages run beside it.
   const page = own ? await (await browser.createBrowserContext()).newPage() : await browser.newPage();
   await page.setViewport({ width, height, deviceScaleFactor: dpr, hasTouch: true, isMobile: true, isLandscape: width > height });
@@ -13,6 +13,7 @@ export async function openTestPage(browser, siteUrl, { width = 1280, height = 72
   let query = 'test' + (sw ? '' : '&nosw');
   if (soundMs !== null) query += '&sound-ms=' + soundMs;
   if (labels) query += '&labels';
+  if (extra) query += '&' + extra;
   await page.goto(siteUrl + '?' + query, { waitUntil: 'load' });
   await page.waitForFunction(() => window.toybeltTest && window.toybeltStats.firstFrame !== null,
                              { timeout: 30000, polling: 20 });

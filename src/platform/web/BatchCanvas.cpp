@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace toy {
 
@@ -46,6 +47,23 @@ void BatchCanvas::begin() {
     verts_.clear();
     idx_.clear();
     spoiled_ = false;
+}
+
+std::uint32_t BatchCanvas::addScreenQuad() {
+    const auto base = static_cast<std::uint32_t>(verts_.size());
+    for (const auto& [x, y] : {std::pair{-1.f, -1.f}, {1.f, -1.f}, {1.f, 1.f}, {-1.f, 1.f}})
+        verts_.push_back({x, y, 0, 0, 255, 255, 255, 255});
+    return base;
+}
+
+void BatchCanvas::addRect(Rect r, Color c) {
+    const float white = static_cast<float>(TextAtlas::kReserved) / 2 / kAtlasSize;
+    const auto x0 = static_cast<float>(r.x), y0 = static_cast<float>(r.y);
+    const auto x1 = static_cast<float>(r.x + r.w), y1 = static_cast<float>(r.y + r.h);
+    const auto base = static_cast<std::uint32_t>(verts_.size());
+    for (const auto& [x, y] : {std::pair{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}})
+        verts_.push_back({x, y, white, white, c.r, c.g, c.b, c.a});
+    idx_.insert(idx_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
 void BatchCanvas::drawTriangles(const std::vector<Vertex>& v, const std::vector<int>& idx) {

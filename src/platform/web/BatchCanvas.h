@@ -55,6 +55,12 @@ public:
     bool hasTexture(TextureId id) const override;
 
     void begin();
+    // Four vertices that cover the whole drawing surface in the shader's
+    // clip space (-1..1), for the page to show its kept picture with; the
+    // index of the first.
+    std::uint32_t addScreenQuad();
+    // A plain rectangle in stage units, its edges left sharp.
+    void addRect(Rect r, Color c);
     // The atlas was emptied while this frame was being drawn, so quads made
     // earlier in it point at cells that are gone: draw the frame again.
     bool spoiled() const { return spoiled_; }

@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace toy {
@@ -29,10 +30,17 @@ EM_JS(void, toyweb_render_text, (const char* s, int len, int px, int bold, int x
     Module.toy.renderText(UTF8ToString(s, len), px, !!bold, x, y);
 });
 EM_JS(void, toyweb_clear_atlas, (), { Module.toy.clearAtlas(); });
-EM_JS(void, toyweb_draw, (const void* verts, int vertexCount, const void* idx, int indexCount, double scale,
-                          double offX, double offY, double viewW, double viewH), {
-    Module.toy.draw(HEAPU8.subarray(verts, verts + vertexCount * 20),
-                    HEAPU32.subarray(idx >> 2, (idx >> 2) + indexCount), scale, offX, offY, viewW, viewH);
+// Draws the ranges of the batch, each cleared and scissored to its
+// rectangle, into the kept picture (everything around the stage first when
+// `whole`), then shows it, and over it the tint's indices. 0 when the page
+// keeps no picture: it drew into its canvas, and only a whole frame is right.
+EM_JS(int, toyweb_draw, (const void* verts, int vertexCount, const void* idx, int indexCount, double scale,
+                         double offX, double offY, int viewW, int viewH, const void* ranges, int rangeCount,
+                         int whole, int screenQuad, int tintFirst, int tintCount), {
+    return Module.toy.draw(HEAPU8.subarray(verts, verts + vertexCount * 20),
+                           HEAPU32.subarray(idx >> 2, (idx >> 2) + indexCount), scale, offX, offY, viewW, viewH,
+                           HEAP32.subarray(ranges >> 2, (ranges >> 2) + rangeCount * 6), !!whole, screenQuad,
+                           tintFirst, tintCount) ? 1 : 0;
 });
 EM_JS(void, toyweb_trace, (double t, const char* line), { Module.toy.trace(t, UTF8ToString(line)); });
 
@@ -128,14 +136,37 @@ void PageText::render(std::string_view s, int pixels, bool bold, int x, int y) {
 
 void PageText::clearAtlas() { toyweb_clear_atlas(); }
 
-WebDisplay::WebDisplay() : canvas_(text_) {}
+WebDisplay::WebDisplay(Options options) : options_(options), canvas_(text_) {}
 
 void WebDisplay::resize(int deviceW, int deviceH) {
     if (deviceW == w_ && deviceH == h_) return;
     w_ = deviceW;
     h_ = deviceH;
     canvas_.setLetterbox(Letterbox::fit(deviceW, deviceH, Stage::kWidth, Stage::kHeight));
-    wanted_ = true;
+    redrawAll();
+}
+
+WebDisplay::Box WebDisplay::stageBox(const Letterbox& b) {
+    const auto x0 = static_cast<int>(std::lround(b.offsetX)), y0 = static_cast<int>(std::lround(b.offsetY));
+    const auto x1 = static_cast<int>(std::lround(b.offsetX + Stage::kWidth * b.scale));
+    const auto y1 = static_cast<int>(std::lround(b.offsetY + Stage::kHeight * b.scale));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+std::vector<WebDisplay::Box> WebDisplay::deviceBoxes(const std::vector<Rect>& changes, const Letterbox& b,
+                                                     const Box& area) {
+    std::vector<Box> out;
+    for (const Rect& r : changes) {
+        // Out to whole pixels, and two more for the smoothing fringe and text
+        // snapped to whole pixels.
+        const Point p = b.toDevice({r.x, r.y}), q = b.toDevice({r.x + r.w, r.y + r.h});
+        const int x0 = std::max(area.x, static_cast<int>(std::floor(p.x)) - 2);
+        const int y0 = std::max(area.y, static_cast<int>(std::floor(p.y)) - 2);
+        const int x1 = std::min(area.x + area.w, static_cast<int>(std::ceil(q.x)) + 2);
+        const int y1 = std::min(area.y + area.h, static_cast<int>(std::ceil(q.y)) + 2);
+        if (x1 > x0 && y1 > y0) out.push_back({x0, y0, x1 - x0, y1 - y0});
+    }
+    return out;
 }
 
 bool WebDisplay::present(Stage& stage) {
@@ -144,21 +175,90 @@ bool WebDisplay::present(Stage& stage) {
         return false;
     }
     if (w_ <= 0 || h_ <= 0) return false;
+    const Box area = stageBox(canvas_.letterbox());
+    if (options_.fullRedraw) {
+        // As before there was a kept picture: the stage straight into the batch.
+        for (int pass = 0; pass < 2; ++pass) {
+            canvas_.begin();
+            stage.render(canvas_);
+            if (!canvas_.spoiled()) break;
+        }
+        ranges_.assign({area.x, area.y, area.w, area.h, 0, static_cast<std::int32_t>(canvas_.indices().size())});
+        draw({area}, true);
+        return true;
+    }
+    auto next = std::make_unique<FrameRecord>(&canvas_);
+    stage.render(*next);
+    bool whole = whole_ || !last_;
+    std::vector<Box> boxes;
+    if (!whole) {
+        boxes = deviceBoxes(next->changesSince(*last_), canvas_.letterbox(), area);
+        if (boxes.empty()) {
+            // Nothing on screen changed: the page shows what it shows.
+            last_ = std::move(next);
+            wanted_ = false;
+            lastIndices_ = 0;
+            return true;
+        }
+        long long changed = 0;
+        for (const Box& b : boxes) changed += static_cast<long long>(b.w) * b.h;
+        // Most of the stage changed (a screen sliding in): one rectangle
+        // costs less than several overlapping ones.
+        whole = changed * 5 > static_cast<long long>(area.w) * area.h * 2;
+    }
+    if (whole) boxes.assign({area});
+    const Letterbox& lb = canvas_.letterbox();
+    const double inv = lb.scale > 0 ? 1 / lb.scale : 1;
     // A frame that emptied the text atlas half-way is drawn once more, from
     // the empty atlas.
     for (int pass = 0; pass < 2; ++pass) {
         canvas_.begin();
-        stage.render(canvas_);
+        ranges_.clear();
+        for (const Box& b : boxes) {
+            const auto first = static_cast<std::int32_t>(canvas_.indices().size());
+            if (whole) {
+                next->replay(canvas_);
+            } else {
+                // Everything that may reach a pixel of the box: its area in
+                // stage units and a pixel more.
+                const Point s = lb.toStage({static_cast<double>(b.x), static_cast<double>(b.y)});
+                next->replay(canvas_, {s.x - inv, s.y - inv, (b.w + 2) * inv, (b.h + 2) * inv});
+            }
+            ranges_.insert(ranges_.end(), {b.x, b.y, b.w, b.h, first,
+                                           static_cast<std::int32_t>(canvas_.indices().size()) - first});
+        }
         if (!canvas_.spoiled()) break;
     }
+    if (draw(boxes, whole)) {
+        last_ = std::move(next);
+        whole_ = false;
+    } else {
+        // The page keeps no picture, so the next frame is drawn whole as well.
+        last_.reset();
+    }
+    return true;
+}
+
+bool WebDisplay::draw(const std::vector<Box>& boxes, bool whole) {
+    const auto tintFirst = static_cast<std::int32_t>(canvas_.indices().size());
+    if (options_.showDamage && !options_.fullRedraw) {
+        const Letterbox& lb = canvas_.letterbox();
+        for (const Box& b : boxes) {
+            const Point s = lb.toStage({static_cast<double>(b.x), static_cast<double>(b.y)});
+            canvas_.addRect({s.x, s.y, b.w / lb.scale, b.h / lb.scale}, Color{255, 0, 160, 70});
+        }
+    }
+    const auto tintCount = static_cast<std::int32_t>(canvas_.indices().size()) - tintFirst;
+    const std::uint32_t quad = canvas_.addScreenQuad();
     const Letterbox& b = canvas_.letterbox();
     const auto& v = canvas_.vertices();
     const auto& i = canvas_.indices();
-    toyweb_draw(v.data(), static_cast<int>(v.size()), i.data(), static_cast<int>(i.size()), b.scale, b.offsetX,
-                b.offsetY, w_, h_);
-    lastIndices_ = i.size();
+    const int kept = toyweb_draw(v.data(), static_cast<int>(v.size()), i.data(), static_cast<int>(i.size()), b.scale,
+                                 b.offsetX, b.offsetY, w_, h_, ranges_.data(), static_cast<int>(ranges_.size() / 6),
+                                 whole, static_cast<int>(quad), tintFirst, tintCount);
+    lastIndices_ = static_cast<std::size_t>(tintFirst);
     wanted_ = false;
-    return true;
+    return kept != 0;
 }
 
 void PageTrace::event(std::int64_t timeMs, const std::string& line) {
@@ -166,7 +266,8 @@ void PageTrace::event(std::int64_t timeMs, const std::string& line) {
     toyweb_trace(static_cast<double>(timeMs), line.c_str());
 }
 
-WebWorld::WebWorld(WebOptions options) : options_(std::move(options)), trace_(options_.test) {
+WebWorld::WebWorld(WebOptions options)
+    : options_(std::move(options)), display_(options_.display), trace_(options_.test) {
     if (options_.test) {
         auto c = std::make_unique<SteppedClock>();
         stepped_ = c.get();

@@ -6,7 +6,9 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
+#include "platform/FrameRecord.h"
 #include "platform/Letterbox.h"
 #include "platform/Services.h"
 #include "platform/Stage.h"
@@ -97,15 +99,32 @@ public:
     void clearAtlas() override;
 };
 
-// WebGL: one vertex buffer, one index buffer and one draw call a frame.
+// WebGL: one vertex buffer and one index buffer a frame. The page keeps the
+// last picture in a texture; each frame is recorded, and only the rectangles
+// where it differs from the last are cleared and drawn again into the kept
+// picture, one draw call each, before the picture is shown. A frame that
+// changed nothing draws nothing and is not shown again. The first frame, a
+// new size, a lost picture or a frame that changed most of the stage is
+// drawn whole.
 class WebDisplay : public WorldDisplay {
 public:
-    WebDisplay();
+    struct Options {
+        // Every frame whole, straight into the page's canvas, as without a kept picture.
+        bool fullRedraw = false;
+        // The rectangles drawn again are tinted on screen (not in the kept picture).
+        bool showDamage = false;
+    };
+    explicit WebDisplay(Options options);
     void resize(int deviceW, int deviceH);
     const Letterbox& letterbox() const { return canvas_.letterbox(); }
     bool wantsFrame() const override { return wanted_; }
     bool present(Stage& stage) override;
-    void lost() { wanted_ = true; }
+    // The kept picture is gone (a lost context, a new pixel ratio): the next frame is drawn whole.
+    void lost() { redrawAll(); }
+    void redrawAll() {
+        whole_ = true;
+        wanted_ = true;
+    }
     // The page holds the pictures now: bottles wear them from the next frame.
     void setTexture(TextureId id, int w, int h) {
         canvas_.setTexture(id, w, h);
@@ -116,13 +135,30 @@ public:
     // the clock through many turns at once holds them, as a browser shows
     // at most one frame per refresh.
     void hold(bool on) { held_ = on; }
-    // The last frame, for the page's measurements.
+    // The last frame drawn, for the page's measurements.
     std::size_t lastTriangles() const { return lastIndices_ / 3; }
 
 private:
+    // A rectangle of device pixels, top-left origin.
+    struct Box {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    // The stage's area on a device surface, in whole pixels as the page scissors it.
+    static Box stageBox(const Letterbox& b);
+    // Device rectangles around the stage-space changes, widened for smoothing
+    // and for text placed on whole pixels, within `area`.
+    static std::vector<Box> deviceBoxes(const std::vector<Rect>& changes, const Letterbox& b, const Box& area);
+    // Hands the batch to the page; false when the page keeps no picture.
+    bool draw(const std::vector<Box>& boxes, bool whole);
+
+    Options options_;
     PageText text_;
     BatchCanvas canvas_;
+    std::unique_ptr<FrameRecord> last_;
+    // Per rectangle: x, y, w, h, first index, index count; for the page.
+    std::vector<std::int32_t> ranges_;
     bool wanted_ = true;
+    bool whole_ = true;
     bool held_ = false;
     int w_ = 0, h_ = 0;
     std::size_t lastIndices_ = 0;
@@ -145,6 +181,7 @@ struct WebOptions {
     bool test = false;
     std::optional<int> soundMs;
     bool labels = false;
+    WebDisplay::Options display;
     Settings settings = Settings::defaults();
     std::function<void(Stage&)> start;
     TurnObserver* observer = nullptr;

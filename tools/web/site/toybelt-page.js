@@ -6,9 +6,14 @@
 
   const params = new URLSearchParams(location.search);
   const underTest = params.has('test');
+  // Switches for looking into the drawing, on when named without "=0".
+  const flag = (name) => params.has(name) && params.get(name) !== '0';
+  const fullRedraw = flag('full-redraw');    // every frame whole, no kept picture
+  const showDamage = flag('show-damage');    // tints what each frame drew again
+  const keepInCanvas = flag('keep-in-canvas');  // the canvas keeps the picture, not a texture
   const stats = {
     start: performance.now(), firstFrame: null, startupDecoded: null, allDecoded: null,
-    frames: 0, drawCalls: 0, lastDrawCalls: 0, lastTriangles: 0, frameCpuMs: [], taps: [],
+    frames: 0, drawCalls: 0, lastDrawCalls: 0, lastTriangles: 0, lastPixels: 0, lastBoxes: [], frameCpuMs: [], taps: [],
   };
   window.toybeltStats = stats;
   window.toybeltAudioState = () => (audio ? audio.state : 'none');
@@ -136,14 +141,19 @@
   // ---- drawing --------------------------------------------------------
   const ATLAS = 2048;
   const FONT = '"DejaVu Sans", Verdana, "Segoe UI", Roboto, Helvetica, Arial, sans-serif';
-  let gl = null, prog = null, vbo = null, ibo = null, tex = null, u = {};
+  let gl = null, prog = null, blit = null, vbo = null, ibo = null, tex = null, u = {};
+  // The kept picture: a texture of the canvas's size on unit 2, drawn into
+  // through `fbo`, shown with one full-screen quad. Null when the page cannot
+  // keep one (every frame is then drawn whole into the canvas).
+  let frame = null;
+  let view = null;  // the size and letterbox the uniforms were last set for
   const atlas = document.createElement('canvas');
   atlas.width = atlas.height = ATLAS;
   const actx = atlas.getContext('2d', { willReadFrequently: true });
 
   function setupGl() {
     gl = canvas.getContext('webgl', { alpha: false, antialias: false, depth: false, stencil: false,
-                                      premultipliedAlpha: false, preserveDrawingBuffer: false });
+                                      premultipliedAlpha: false, preserveDrawingBuffer: keepInCanvas });
     if (!gl) { fail('This browser cannot draw the toy (no WebGL).'); return false; }
     if (!gl.getExtension('OES_element_index_uint')) { fail('This browser lacks 32-bit WebGL indices.'); return false; }
     const vs = `attribute vec2 p; attribute vec2 t; attribute vec4 c;
@@ -161,14 +171,31 @@
       if (!gl.getShaderParameter(s, gl.COMPILE_STATUS)) throw new Error(gl.getShaderInfoLog(s));
       return s;
     };
-    prog = gl.createProgram();
-    gl.attachShader(prog, shader(gl.VERTEX_SHADER, vs));
-    gl.attachShader(prog, shader(gl.FRAGMENT_SHADER, fs));
-    gl.bindAttribLocation(prog, 0, 'p');
-    gl.bindAttribLocation(prog, 1, 't');
-    gl.bindAttribLocation(prog, 2, 'c');
-    gl.linkProgram(prog);
-    if (!gl.getProgramParameter(prog, gl.LINK_STATUS)) throw new Error(gl.getProgramInfoLog(prog));
+    const program = (vsrc, fsrc) => {
+      const p = gl.createProgram();
+      gl.attachShader(p, shader(gl.VERTEX_SHADER, vsrc));
+      gl.attachShader(p, shader(gl.FRAGMENT_SHADER, fsrc));
+      gl.bindAttribLocation(p, 0, 'p');
+      gl.bindAttribLocation(p, 1, 't');
+      gl.bindAttribLocation(p, 2, 'c');
+      gl.linkProgram(p);
+      if (!gl.getProgramParameter(p, gl.LINK_STATUS)) throw new Error(gl.getProgramInfoLog(p));
+      return p;
+    };
+    // The kept picture, texel for texel: the batch's last four vertices cover
+    // the canvas in clip space. Pixel positions past 2048 need highp.
+    blit = program('attribute vec2 p; void main() { gl_Position = vec4(p, 0.0, 1.0); }',
+      `#ifdef GL_FRAGMENT_PRECISION_HIGH
+      precision highp float;
+      #else
+      precision mediump float;
+      #endif
+      uniform sampler2D f; uniform vec2 view;
+      void main() { gl_FragColor = vec4(texture2D(f, gl_FragCoord.xy / view).rgb, 1.0); }`);
+    gl.useProgram(blit);
+    gl.uniform1i(gl.getUniformLocation(blit, 'f'), 2);
+    u.blitView = gl.getUniformLocation(blit, 'view');
+    prog = program(vs, fs);
     gl.useProgram(prog);
     u.m = gl.getUniformLocation(prog, 'm');
     u.view = gl.getUniformLocation(prog, 'view');
@@ -196,6 +223,44 @@
     gl.enable(gl.BLEND);
     gl.blendFunc(gl.SRC_ALPHA, gl.ONE_MINUS_SRC_ALPHA);
     gl.clearColor(0, 0, 0, 1);
+    // Every clear and draw is held to its rectangle.
+    gl.enable(gl.SCISSOR_TEST);
+    return true;
+  }
+
+  // The kept picture for a canvas of w x h; false when the page cannot keep one.
+  let frameRefused = '';
+  function frameFor(w, h) {
+    if (frame && frame.w === w && frame.h === h) return true;
+    if (frameRefused === w + 'x' + h) return false;
+    if (frame) {
+      gl.deleteFramebuffer(frame.fbo);
+      gl.deleteTexture(frame.tex);
+      frame = null;
+    }
+    const t = gl.createTexture();
+    gl.activeTexture(gl.TEXTURE2);
+    gl.bindTexture(gl.TEXTURE_2D, t);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.NEAREST);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.NEAREST);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+    const max = gl.getParameter(gl.MAX_TEXTURE_SIZE);
+    if (w <= max && h <= max) gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, w, h, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);
+    gl.activeTexture(gl.TEXTURE0);
+    const f = gl.createFramebuffer();
+    gl.bindFramebuffer(gl.FRAMEBUFFER, f);
+    gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, t, 0);
+    const complete = w <= max && h <= max && gl.checkFramebufferStatus(gl.FRAMEBUFFER) === gl.FRAMEBUFFER_COMPLETE;
+    gl.bindFramebuffer(gl.FRAMEBUFFER, null);
+    if (!complete) {
+      gl.deleteFramebuffer(f);
+      gl.deleteTexture(t);
+      frameRefused = w + 'x' + h;
+      console.warn('toybelt: no kept picture at ' + frameRefused + '; every frame is drawn whole');
+      return false;
+    }
+    frame = { w, h, tex: t, fbo: f };
     return true;
   }
 
@@ -238,6 +303,15 @@
     gl.texSubImage2D(gl.TEXTURE_2D, 0, x, y, gl.RGBA, gl.UNSIGNED_BYTE, actx.getImageData(x, y, w, h));
   }
 
+  function readPixels(from) {
+    const w = canvas.width, h = canvas.height;
+    const px = new Uint8Array(w * h * 4);
+    if (from) gl.bindFramebuffer(gl.FRAMEBUFFER, from.fbo);
+    gl.readPixels(0, 0, w, h, gl.RGBA, gl.UNSIGNED_BYTE, px);
+    if (from) gl.bindFramebuffer(gl.FRAMEBUFFER, null);
+    return px;
+  }
+
   // ---- the page's loop ------------------------------------------------
   let timer = null;
   let running = false;
@@ -259,6 +333,7 @@
   }
   const wake = () => schedule(0);
 
+  let lastDpr = null;
   function resize() {
     const dpr = window.devicePixelRatio || 1;
     const r = canvas.getBoundingClientRect();
@@ -268,6 +343,9 @@
       canvas.height = h;
     }
     if (running) {
+      // Text is rasterised at its size in device pixels: a new ratio redraws it all.
+      if (lastDpr !== null && dpr !== lastDpr) Module._toyweb_redraw_all();
+      lastDpr = dpr;
       Module._toyweb_resize(w, h);
       wake();
     }
@@ -398,6 +476,9 @@
         if (name === 'test') return underTest ? 1 : 0;
         if (name === 'labels') return testOptions.labels ? 1 : 0;
         if (name === 'soundMs') return testOptions.soundMs;
+        if (name === 'fullRedraw') return fullRedraw ? 1 : 0;
+        // A canvas that keeps its pixels would keep the tint as well.
+        if (name === 'showDamage') return showDamage && !keepInCanvas ? 1 : 0;
         return 0;
       },
       resolveAddress(a) { try { return new URL(a, location.href).href; } catch (e) { return a; } },
@@ -440,28 +521,65 @@
           uploadCell(0, 0, 4, 4);
         }
       },
-      draw(verts, idx, scale, offX, offY, w, h) {
-        gl.viewport(0, 0, w, h);
-        gl.disable(gl.SCISSOR_TEST);
-        gl.clear(gl.COLOR_BUFFER_BIT);
-        // The bars stay black: nothing of the stage spills past its edges.
-        const x0 = Math.round(offX), y0 = Math.round(offY);
-        gl.enable(gl.SCISSOR_TEST);
-        gl.scissor(x0, h - (Math.round(offY + 720 * scale)), Math.round(offX + 1280 * scale) - x0,
-                   Math.round(offY + 720 * scale) - y0);
+      // ranges: x, y, w, h (device pixels from the top left), first index
+      // and index count, for each rectangle to clear and draw again.
+      draw(verts, idx, scale, offX, offY, w, h, ranges, whole, quad, tintFirst, tintCount) {
+        const kept = keepInCanvas || (!fullRedraw && frameFor(w, h));
+        const offscreen = kept && !keepInCanvas;
+        if (offscreen) gl.bindFramebuffer(gl.FRAMEBUFFER, frame.fbo);
+        if (!view || view.w !== w || view.h !== h || view.scale !== scale || view.offX !== offX || view.offY !== offY) {
+          view = { w, h, scale, offX, offY };
+          gl.viewport(0, 0, w, h);
+          gl.uniform3f(u.m, scale, offX, offY);
+          gl.uniform2f(u.view, w, h);
+          gl.useProgram(blit);
+          gl.uniform2f(u.blitView, w, h);
+          gl.useProgram(prog);
+        }
+        if (whole || !kept) {
+          // The bars stay black: nothing of the stage spills past its edges.
+          gl.scissor(0, 0, w, h);
+          gl.clear(gl.COLOR_BUFFER_BIT);
+        }
         gl.bufferData(gl.ARRAY_BUFFER, verts, gl.STREAM_DRAW);
         gl.bufferData(gl.ELEMENT_ARRAY_BUFFER, idx, gl.STREAM_DRAW);
-        gl.uniform3f(u.m, scale, offX, offY);
-        gl.uniform2f(u.view, w, h);
-        gl.drawElements(gl.TRIANGLES, idx.length, gl.UNSIGNED_INT, 0);
+        let triangles = 0, pixels = 0, calls = 0;
+        for (let i = 0; i < ranges.length; i += 6) {
+          const [x, y, rw, rh, first, count] = ranges.subarray(i, i + 6);
+          gl.scissor(x, h - y - rh, rw, rh);
+          if (!whole) gl.clear(gl.COLOR_BUFFER_BIT);
+          if (count > 0) {
+            gl.drawElements(gl.TRIANGLES, count, gl.UNSIGNED_INT, first * 4);
+            calls++;
+          }
+          triangles += count / 3;
+          pixels += rw * rh;
+        }
+        if (offscreen) {
+          gl.bindFramebuffer(gl.FRAMEBUFFER, null);
+          gl.scissor(0, 0, w, h);
+          gl.useProgram(blit);
+          gl.drawArrays(gl.TRIANGLE_FAN, quad, 4);
+          gl.useProgram(prog);
+          calls++;
+        }
+        if (tintCount > 0) {
+          if (!offscreen) gl.scissor(0, 0, w, h);
+          gl.drawElements(gl.TRIANGLES, tintCount, gl.UNSIGNED_INT, tintFirst * 4);
+          calls++;
+        }
         stats.frames++;
-        stats.drawCalls++;
-        stats.lastDrawCalls = 1;
-        stats.lastTriangles = idx.length / 3;
+        stats.drawCalls += calls;
+        stats.lastDrawCalls = calls;
+        stats.lastTriangles = triangles;
+        stats.lastPixels = pixels;
+        stats.lastBoxes = [];
+        for (let i = 0; i < ranges.length; i += 6) stats.lastBoxes.push(Array.from(ranges.subarray(i, i + 4)));
         if (stats.firstFrame === null) {
           stats.firstFrame = performance.now() - stats.start;
           setTimeout(loadEmblems, 0);
         }
+        return kept;
       },
       trace(t, line) {
         if (underTest) trace.push(String(t).padStart(7, ' ') + ' ' + line);
@@ -490,6 +608,12 @@
       trace,
       line(text) { return JSON.parse(Module.ccall('toyweb_test_line', 'string', ['string'], [text])); },
       deliver() { Module._toyweb_test_deliver(); },
+      // The stage's frame drawn now, even if nothing changed; whole, or where it changed.
+      present(whole) { Module._toyweb_test_present(whole ? 1 : 0); },
+      // The picture as drawn (the kept one, without any tint), RGBA rows from the bottom.
+      readFrame() { return readPixels(frame); },
+      // What the canvas shows now, tint included, read before the page composites it.
+      readCanvas() { return readPixels(null); },
       // A fresh toy at time 0 in the same page, for the next scenario.
       restart(soundMs, labels) {
         Module.toy.stopAll();
