@@ -56,9 +56,13 @@ std::vector<Point> Canvas::roundRectPoints(Rect r, double radius) {
     return pts;
 }
 
+int Canvas::segmentsOf(Rect r) {
+    return std::clamp(static_cast<int>(std::max(r.w, r.h) / 4), kMinEllipseSegments, kMaxEllipseSegments);
+}
+
 std::vector<Point> Canvas::ellipsePoints(Rect r) {
     double rx = r.w / 2, ry = r.h / 2;
-    int seg = std::clamp(static_cast<int>(std::max(rx, ry) / 2), kMinEllipseSegments, kMaxEllipseSegments);
+    const int seg = segmentsOf(r);
     std::vector<Point> pts;
     pts.reserve(seg);
     for (const Turn& k : turns().ellipse[seg]) pts.push_back({r.x + rx + rx * k.c, r.y + ry + ry * k.s});
@@ -72,9 +76,16 @@ void Canvas::fillOutline(const std::vector<Point>& local, const std::vector<Colo
     if (n < 3) return;
     std::vector<Point>& dev = scratchP_;
     dev.resize(n);
+    for (size_t i = 0; i < n; ++i) dev[i] = transform_.apply(local[i]);
+    fillDevice(colors);
+}
+
+void Canvas::fillDevice(const std::vector<Color>& colors) {
+    const std::vector<Point>& dev = scratchP_;
+    const size_t n = dev.size();
+    if (n < 3) return;
     double cx = 0, cy = 0;
     for (size_t i = 0; i < n; ++i) {
-        dev[i] = transform_.apply(local[i]);
         cx += dev[i].x;
         cy += dev[i].y;
     }
@@ -148,17 +159,25 @@ void Canvas::strokeClosed(const std::vector<Point>& local, double width, Color c
     if (!(width > 0)) return;
     std::vector<Point>& dev = scratchP_;
     dev.clear();
-    for (const Point& p : local) {
-        const Point d = transform_.apply(p);
-        if (!dev.empty() && std::abs(d.x - dev.back().x) < 1e-9 && std::abs(d.y - dev.back().y) < 1e-9) continue;
-        dev.push_back(d);
+    for (const Point& p : local) dev.push_back(transform_.apply(p));
+    strokeDevice(width * transform_.scale() / 2, c);
+}
+
+void Canvas::strokeDevice(double half, Color c) {
+    std::vector<Point>& dev = scratchP_;
+    // Points that fall together are one corner.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < dev.size(); ++i) {
+        if (kept > 0 && std::abs(dev[i].x - dev[kept - 1].x) < 1e-9 && std::abs(dev[i].y - dev[kept - 1].y) < 1e-9)
+            continue;
+        dev[kept++] = dev[i];
     }
+    dev.resize(kept);
     while (dev.size() > 1 && std::abs(dev.front().x - dev.back().x) < 1e-9 &&
            std::abs(dev.front().y - dev.back().y) < 1e-9)
         dev.pop_back();
     const std::size_t n = dev.size();
     if (n < 2) return;
-    const double half = width * transform_.scale() / 2;
     const Color solid = c.withAlpha(alpha_);
     Color clear = solid;
     clear.a = 0;
@@ -203,8 +222,32 @@ void Canvas::fillRoundRect(Rect r, double radius, Color c) {
     fillOutline(roundRectPoints(r, radius), {c});
 }
 
+// A circle under a turn and an even scale is laid out where it lands, from
+// a fixed angle there: turning it leaves its triangles as they were, so
+// nothing is redrawn for a wheel's round parts as it spins. The scale is
+// rounded (to some 1e-8) so the last bits of a turned matrix do not show.
+bool Canvas::circleOnDevice(Rect r, double& scale) {
+    const Affine& t = transform_;
+    const double s = std::sqrt(t.a * t.a + t.b * t.b);
+    if (r.w != r.h || !(s > 0) || std::abs(t.a - t.d) > 1e-9 * s || std::abs(t.b + t.c) > 1e-9 * s) return false;
+    constexpr double kSteps = 1 << 26;
+    scale = std::round(s * kSteps) / kSteps;
+    const int seg = segmentsOf(r);
+    const Point centre = t.apply({r.x + r.w / 2, r.y + r.h / 2});
+    const double radius = r.w / 2 * scale;
+    scratchP_.clear();
+    for (const Turn& k : turns().ellipse[seg]) scratchP_.push_back({centre.x + radius * k.c, centre.y + radius * k.s});
+    return true;
+}
+
 void Canvas::fillEllipse(Rect r, Color c) {
     if (r.empty()) return;
+    double scale = 0;
+    if (circleOnDevice(r, scale)) {
+        scratchC_.assign(1, c);
+        fillDevice(scratchC_);
+        return;
+    }
     fillOutline(ellipsePoints(r), {c});
 }
 
@@ -236,7 +279,14 @@ void Canvas::strokeRoundRect(Rect r, double radius, double width, Color c) {
     strokeClosed(roundRectPoints(r, radius), width, c);
 }
 
-void Canvas::strokeEllipse(Rect r, double width, Color c) { strokeClosed(ellipsePoints(r), width, c); }
+void Canvas::strokeEllipse(Rect r, double width, Color c) {
+    double scale = 0;
+    if (width > 0 && circleOnDevice(r, scale)) {
+        strokeDevice(width * scale / 2, c);
+        return;
+    }
+    strokeClosed(ellipsePoints(r), width, c);
+}
 
 void Canvas::text(std::string_view s, Point at, double size, Color c, Align align, bool bold) {
     if (s.empty()) return;

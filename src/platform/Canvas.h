@@ -102,6 +102,13 @@ private:
     void fillOutline(const std::vector<Point>& pts, const std::vector<Color>& colors);
     // A closed outline's band of `width` local units as one piece of geometry.
     void strokeClosed(const std::vector<Point>& pts, double width, Color c);
+    // The same for an outline already in device coordinates, in scratchP_.
+    void fillDevice(const std::vector<Color>& colors);
+    void strokeDevice(double halfWidth, Color c);
+    // Lays a circle's outline into scratchP_ in device coordinates when the
+    // transform keeps circles round; `scale` is its (rounded) scale.
+    bool circleOnDevice(Rect r, double& scale);
+    static int segmentsOf(Rect r);
     // Triangles in device coordinates: into the run, or straight to the backend.
     void emit(const std::vector<Vertex>& v, const std::vector<int>& idx);
     static std::vector<Point> roundRectPoints(Rect r, double radius);
@@ -118,6 +125,7 @@ private:
     std::vector<Vertex> scratchV_;
     std::vector<int> scratchI_;
     std::vector<Point> scratchP_;
+    std::vector<Color> scratchC_;
 };
 
 // A canvas that draws nothing: the headless world and tests. Batched, it

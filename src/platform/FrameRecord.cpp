@@ -40,6 +40,9 @@ Rect boundsOf(const Point* p, std::size_t n) {
     return {l, t, r - l, b - t};
 }
 
+// Rectangles beyond this many cost more to join than they save.
+constexpr std::size_t kMostPieces = 128;
+
 }  // namespace
 
 bool overlaps(const Rect& a, const Rect& b) {
@@ -48,12 +51,15 @@ bool overlaps(const Rect& a, const Rect& b) {
 
 std::vector<Rect> mergeRects(std::vector<Rect> rects, std::size_t maxRects) {
     std::erase_if(rects, [](const Rect& r) { return !(r.w > 0 && r.h > 0); });
-    // Past a few dozen pieces the frame is changing all over: one rectangle.
-    if (rects.size() > 48) {
+    // Past that many pieces the frame is changing all over: one rectangle.
+    if (rects.size() > kMostPieces) {
         Rect all;
         for (const Rect& r : rects) all = all.united(r);
         return {all};
     }
+    // Each rectangle costs a pass over what touches it, worth about this much
+    // area redrawn (stage units): pieces closer than that join.
+    constexpr double kRectCost = 16 * 16;
     for (;;) {
         // The pair whose union adds least beyond what they cover already;
         // overlapping or nearly touching pairs always join.
@@ -71,8 +77,8 @@ std::vector<Rect> mergeRects(std::vector<Rect> rects, std::size_t maxRects) {
                 }
             }
         if (!found) break;
-        const bool join = overlaps(rects[bi], rects[bj]) || best <= 0.25 * (area(rects[bi]) + area(rects[bj])) ||
-                          rects.size() > maxRects;
+        const bool join = overlaps(rects[bi], rects[bj]) || best <= kRectCost ||
+                          best <= 0.1 * (area(rects[bi]) + area(rects[bj])) || rects.size() > maxRects;
         if (!join) break;
         rects[bi] = rects[bi].united(rects[bj]);
         rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bj));
@@ -96,17 +102,33 @@ Rect FrameRecord::textBounds(std::string_view s, Point at, double size, Align al
 
 void FrameRecord::beginPart(const void* owner) { owner_ = owner; }
 
-void FrameRecord::add(const Item& item, std::uint64_t print) {
+void FrameRecord::reset() {
+    verts_.clear();
+    idx_.clear();
+    text_.clear();
+    items_.clear();
+    parts_.clear();
+    order_.clear();
+    owner_ = nullptr;
+}
+
+void FrameRecord::add(Item item, std::uint64_t print) {
     if (!(item.bounds.w >= 0 && item.bounds.h >= 0)) return;
+    item.print = print;
+    item.next = npos;
+    const std::size_t at = items_.size();
     items_.push_back(item);
     auto [it, fresh] = parts_.try_emplace(owner_);
     Part& part = it->second;
     if (fresh) {
         part.bounds = item.bounds;
+        part.first = at;
         order_.push_back(owner_);
     } else {
         part.bounds = cover(part.bounds, item.bounds);
+        items_[part.last].next = at;
     }
+    part.last = at;
     part.print = (part.print ^ print) * 1099511628211ull + 0x9e3779b97f4a7c15ull;
 }
 
@@ -119,11 +141,13 @@ void FrameRecord::drawTriangles(const std::vector<Vertex>& v, const std::vector<
     item.indexFirst = idx_.size();
     item.indexCount = idx.size();
     Print print;
-    std::vector<Point> pts;
-    pts.reserve(v.size());
+    double l = v[0].p.x, t = v[0].p.y, r = l, b = t;
     for (const Vertex& p : v) {
         verts_.push_back(p);
-        pts.push_back(p.p);
+        l = std::min(l, p.p.x);
+        t = std::min(t, p.p.y);
+        r = std::max(r, p.p.x);
+        b = std::max(b, p.p.y);
         print.num(p.p.x);
         print.num(p.p.y);
         print.colour(p.c);
@@ -132,7 +156,7 @@ void FrameRecord::drawTriangles(const std::vector<Vertex>& v, const std::vector<
         idx_.push_back(i);
         print.bytes(&i, sizeof i);
     }
-    item.bounds = boundsOf(pts.data(), pts.size());
+    item.bounds = {l, t, r - l, b - t};
     add(item, print.h);
 }
 
@@ -184,7 +208,7 @@ void FrameRecord::drawImage(TextureId id, Rect src, const std::array<Point, 4>& 
 }
 
 std::vector<Rect> FrameRecord::changesSince(const FrameRecord& before) const {
-    std::vector<Rect> rects;
+    changed_.clear();
     // Parts in both frames whose drawing order changed (a clip raised or
     // lowered): from the first to the last that stand elsewhere.
     std::vector<const void*> now, then;
@@ -196,26 +220,213 @@ std::vector<Rect> FrameRecord::changesSince(const FrameRecord& before) const {
     while (first < now.size() && now[first] == then[first]) ++first;
     while (last > first && now[last - 1] == then[last - 1]) --last;
     for (std::size_t i = first; i < last; ++i) {
-        rects.push_back(parts_.at(now[i]).bounds);
-        rects.push_back(before.parts_.at(now[i]).bounds);
+        markPart(parts_.at(now[i]), *this);
+        markPart(before.parts_.at(now[i]), before);
     }
     for (const auto& [owner, part] : parts_) {
         auto it = before.parts_.find(owner);
         if (it == before.parts_.end()) {
-            rects.push_back(part.bounds);
-            continue;
-        }
-        const Part& old = it->second;
-        if (old.print == part.print) continue;
-        rects.push_back(part.bounds);
-        rects.push_back(old.bounds);
+            markPart(part, *this);
+        } else if (it->second.print != part.print) {
+            markChangedItems(part, before, it->second);
+                }
     }
     for (const auto& [owner, old] : before.parts_)
-        if (!parts_.count(owner)) rects.push_back(old.bounds);
-    // A part of no size (a hairline) still covers the pixels it touches.
+        if (!parts_.count(owner)) markPart(old, before);
+    return damagedRects();
+}
+
+void FrameRecord::markItem(const FrameRecord& owner, const Item& item) const {
+    changed_.push_back({&owner, static_cast<std::size_t>(&item - owner.items_.data())});
+}
+
+void FrameRecord::markPart(const Part& part, const FrameRecord& owner) const {
+    for (std::size_t i = part.first; i != npos; i = owner.items_[i].next) markItem(owner, owner.items_[i]);
+}
+
+// The items of a part in both frames are lined up (the longest run of equal
+// ones in order); only those left over changed the picture.
+void FrameRecord::markChangedItems(const Part& nowPart, const FrameRecord& before, const Part& thenPart) const {
+    nowItems_.clear();
+    nowPrints_.clear();
+    thenItems_.clear();
+    thenPrints_.clear();
+    for (std::size_t i = nowPart.first; i != npos; i = items_[i].next) {
+        nowItems_.push_back(i);
+        nowPrints_.push_back(items_[i].print);
+    }
+    for (std::size_t i = thenPart.first; i != npos; i = before.items_[i].next) {
+        thenItems_.push_back(i);
+        thenPrints_.push_back(before.items_[i].print);
+    }
+    const std::size_t n = nowItems_.size(), m = thenItems_.size();
+    std::size_t head = 0, tail = 0;
+    while (head < n && head < m && nowPrints_[head] == thenPrints_[head]) ++head;
+    while (tail < n - head && tail < m - head && nowPrints_[n - 1 - tail] == thenPrints_[m - 1 - tail]) ++tail;
+    const std::size_t a = n - head - tail, b = m - head - tail;
+    auto markNow = [&](std::size_t k) { markItem(*this, items_[nowItems_[head + k]]); };
+    auto markThen = [&](std::size_t k) { markItem(before, before.items_[thenItems_[head + k]]); };
+    constexpr std::size_t kMatchLimit = 256;
+    if (a == 0 || b == 0 || a > kMatchLimit || b > kMatchLimit) {
+        for (std::size_t k = 0; k < a; ++k) markNow(k);
+        for (std::size_t k = 0; k < b; ++k) markThen(k);
+        return;
+    }
+    // Longest common run of the middles, from the end: table_[i][j] is its
+    // length for now[i..] and then[j..].
+    const std::size_t cols = b + 1;
+    table_.assign((a + 1) * cols, 0);
+    for (std::size_t i = a; i-- > 0;)
+        for (std::size_t j = b; j-- > 0;)
+            table_[i * cols + j] = nowPrints_[head + i] == thenPrints_[head + j]
+                                       ? static_cast<std::uint16_t>(table_[(i + 1) * cols + j + 1] + 1)
+                                       : std::max(table_[(i + 1) * cols + j], table_[i * cols + j + 1]);
+    std::size_t i = 0, j = 0;
+    while (i < a && j < b) {
+        if (nowPrints_[head + i] == thenPrints_[head + j]) {
+            ++i;
+            ++j;
+        } else if (table_[(i + 1) * cols + j] >= table_[i * cols + j + 1]) {
+            markNow(i++);
+        } else {
+            markThen(j++);
+        }
+    }
+    for (; i < a; ++i) markNow(i);
+    for (; j < b; ++j) markThen(j);
+}
+
+namespace {
+
+// Whether triangle abc reaches the closed box [x0,x1]x[y0,y1]: no edge has the
+// whole box on its outer side (the boxes tried already meet its bounds).
+bool triangleMeets(Point a, Point b, Point c, double x0, double y0, double x1, double y1) {
+    const double turn = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    if (turn == 0) return true;
+    const Point p[3] = {a, b, c};
+    for (int e = 0; e < 3; ++e) {
+        const Point u = p[e], v = p[(e + 1) % 3];
+        // Inside is where the edge's cross product has the sign of `turn`.
+        auto side = [&](double x, double y) { return ((v.x - u.x) * (y - u.y) - (v.y - u.y) * (x - u.x)) * turn; };
+        if (side(x0, y0) < 0 && side(x1, y0) < 0 && side(x0, y1) < 0 && side(x1, y1) < 0) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// The changed items' cells of a grid, gathered into rectangles: runs of cells
+// in a row, stacked while the rows below run alike, then joined where that
+// wastes little.
+std::vector<Rect> FrameRecord::damagedRects() const {
+    if (changed_.empty()) return {};
+    Rect all;
+    bool any = false;
+    for (const Changed& ch : changed_) {
+        Rect b = ch.owner->items_[ch.item].bounds;
+        b.w = std::max(b.w, 1.0);
+        b.h = std::max(b.h, 1.0);
+        all = any ? cover(all, b) : b;
+        any = true;
+    }
+    // Cells of 6 stage units, coarser where the change is spread far.
+    constexpr double kCell = 6;
+    constexpr int kMostCells = 256;
+    double cell = std::max(kCell, std::max(all.w, all.h) / kMostCells);
+    const double ox = std::floor(all.x / kCell) * kCell, oy = std::floor(all.y / kCell) * kCell;
+    int gw = static_cast<int>(std::ceil((all.x + all.w - ox) / cell)) + 1;
+    int gh = static_cast<int>(std::ceil((all.y + all.h - oy) / cell)) + 1;
+    cells_.assign(static_cast<std::size_t>(gw) * gh, 0);
+    auto cellRange = [&](double lo, double hi, int count, int& from, int& to, double origin) {
+        from = std::clamp(static_cast<int>(std::floor((lo - origin) / cell)), 0, count - 1);
+        to = std::clamp(static_cast<int>(std::floor((hi - origin) / cell)), 0, count - 1);
+    };
+    for (const Changed& ch : changed_) {
+        const Item& item = ch.owner->items_[ch.item];
+        if (item.kind != Kind::Triangles) {
+            int x0, x1, y0, y1;
+            const Rect& b = item.bounds;
+            cellRange(b.x, b.x + std::max(b.w, 1.0), gw, x0, x1, ox);
+            cellRange(b.y, b.y + std::max(b.h, 1.0), gh, y0, y1, oy);
+            for (int y = y0; y <= y1; ++y)
+                std::fill_n(cells_.begin() + static_cast<std::ptrdiff_t>(y) * gw + x0, x1 - x0 + 1, 1);
+            continue;
+        }
+        const Vertex* v = ch.owner->verts_.data() + item.first;
+        const int* idx = ch.owner->idx_.data() + item.indexFirst;
+        for (std::size_t t = 0; t + 2 < item.indexCount; t += 3) {
+            const Point a = v[idx[t]].p, b = v[idx[t + 1]].p, c = v[idx[t + 2]].p;
+            int x0, x1, y0, y1;
+            cellRange(std::min({a.x, b.x, c.x}), std::max({a.x, b.x, c.x}), gw, x0, x1, ox);
+            cellRange(std::min({a.y, b.y, c.y}), std::max({a.y, b.y, c.y}), gh, y0, y1, oy);
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x) {
+                    unsigned char& on = cells_[static_cast<std::size_t>(y) * gw + x];
+                    if (!on && triangleMeets(a, b, c, ox + x * cell, oy + y * cell, ox + (x + 1) * cell,
+                                             oy + (y + 1) * cell))
+                        on = 1;
+                }
+        }
+    }
+    // Too many pieces cost more to join than they save: the grid is
+    // coarsened until they are fewer than kMostPieces.
+    std::vector<Rect> rects;
+    constexpr int kSlack = 1;
+    for (;;) {
+        rects.clear();
+        struct Open {
+            int x0, x1, y0;
+            bool kept;
+        };
+        std::vector<Open> open, next;
+        for (int y = 0; y <= gh; ++y) {
+            next.clear();
+            for (Open& o : open) o.kept = false;
+            for (int x = 0; y < gh && x < gw;) {
+                if (!cells_[static_cast<std::size_t>(y) * gw + x]) {
+                    ++x;
+                    continue;
+                }
+                int e = x;
+                while (e < gw && cells_[static_cast<std::size_t>(y) * gw + e]) ++e;
+                // A run that nearly lines up with one above continues it
+                // (a round shape's rows differ by a cell at their ends).
+                auto same = std::find_if(open.begin(), open.end(), [&](const Open& o) {
+                    return !o.kept && std::abs(o.x0 - x) <= kSlack && std::abs(o.x1 - e) <= kSlack;
+                });
+                if (same != open.end()) {
+                    same->kept = true;
+                    next.push_back({std::min(same->x0, x), std::max(same->x1, e), same->y0, true});
+                } else {
+                    next.push_back({x, e, y, true});
+                }
+                x = e;
+            }
+            for (const Open& o : open)
+                if (!o.kept) rects.push_back({ox + o.x0 * cell, oy + o.y0 * cell, (o.x1 - o.x0) * cell, (y - o.y0) * cell});
+            open.swap(next);
+        }
+        if (rects.size() <= kMostPieces || (gw <= 2 && gh <= 2)) break;
+        const int hw = (gw + 1) / 2, hh = (gh + 1) / 2;
+        for (int y = 0; y < hh; ++y)
+            for (int x = 0; x < hw; ++x) {
+                unsigned char on = 0;
+                for (int dy = 0; dy < 2; ++dy)
+                    for (int dx = 0; dx < 2; ++dx)
+                        if (2 * y + dy < gh && 2 * x + dx < gw)
+                            on |= cells_[static_cast<std::size_t>(2 * y + dy) * gw + 2 * x + dx];
+                cells_[static_cast<std::size_t>(y) * hw + x] = on;
+            }
+        gw = hw;
+        gh = hh;
+        cell *= 2;
+    }
+    // Where what is drawn is only touched, not covered: within the changed
+    // items' reach.
     for (Rect& r : rects) {
-        r.w = std::max(r.w, 1.0);
-        r.h = std::max(r.h, 1.0);
+        const double l = std::max(r.x, all.x), t = std::max(r.y, all.y);
+        const double rr = std::min(r.x + r.w, all.x + all.w), bb = std::min(r.y + r.h, all.y + all.h);
+        r = {l, t, std::max(rr - l, 1.0), std::max(bb - t, 1.0)};
     }
     return mergeRects(std::move(rects), kMaxRects);
 }

@@ -24,6 +24,9 @@ public:
     void beginPart(const void* owner) override;
     bool hasTexture(TextureId id) const override { return textures_ && textures_->hasTexture(id); }
     bool empty() const { return items_.empty(); }
+    // Forgets the frame but keeps its buffers, so a world that records every
+    // frame into one of two records allocates nothing once they have grown.
+    void reset();
     // Where what `owner` drew in this frame lies (stage coordinates); empty
     // when it drew nothing.
     Rect partBounds(const void* owner) const {
@@ -31,8 +34,10 @@ public:
         return it == parts_.end() ? Rect{} : it->second.bounds;
     }
 
-    // Where this frame differs from `before`, in stage coordinates: the places
-    // of changed parts in both frames, merged into a few rectangles.
+    // Where this frame differs from `before`, in stage coordinates: the
+    // places of the things drawn differently in either frame (a shape, a
+    // text, a picture), gathered into a few rectangles. Things a part draws
+    // the same in both frames, in the same order, are left out.
     std::vector<Rect> changesSince(const FrameRecord& before) const;
     // Draws onto `out` what touches `area` (stage coordinates), then flushes.
     // The caller clips `out` to the area.
@@ -43,7 +48,7 @@ public:
     // Where what is drawn reaches, for a text (stage coordinates); generous.
     static Rect textBounds(std::string_view s, Point at, double size, Align align, bool bold, double angleDeg);
     // At most this many rectangles come out of changesSince().
-    static constexpr std::size_t kMaxRects = 4;
+    static constexpr std::size_t kMaxRects = 48;
 
 protected:
     void drawTriangles(const std::vector<Vertex>& v, const std::vector<int>& idx) override;
@@ -66,13 +71,34 @@ private:
         TextureId texture;
         Rect src;
         std::array<Point, 4> quad;
+        std::uint64_t print;
+        std::size_t next;  // the part's next item, or npos
     };
     struct Part {
         Rect bounds;
         std::uint64_t print = 0;
+        std::size_t first = npos, last = npos;
     };
-    void add(const Item& item, std::uint64_t print);
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+    void add(Item item, std::uint64_t print);
     void replayItem(Canvas& out, const Item& item) const;
+    // Everything `part` drew, or the items of it that differ from `old`'s.
+    void markPart(const Part& part, const FrameRecord& owner) const;
+    void markChangedItems(const Part& now, const FrameRecord& before, const Part& then) const;
+    void markItem(const FrameRecord& owner, const Item& item) const;
+    std::vector<Rect> damagedRects() const;
+
+    // Scratch of changesSince(): the changed items of both frames, and a
+    // grid over them of the cells they touch.
+    struct Changed {
+        const FrameRecord* owner;
+        std::size_t item;
+    };
+    mutable std::vector<Changed> changed_;
+    mutable std::vector<std::uint64_t> nowPrints_, thenPrints_;
+    mutable std::vector<std::size_t> nowItems_, thenItems_;
+    mutable std::vector<std::uint16_t> table_;
+    mutable std::vector<unsigned char> cells_;
 
     const Canvas* textures_;
     mutable std::vector<Vertex> scratchV_;

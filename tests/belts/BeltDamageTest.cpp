@@ -89,19 +89,26 @@ double area(const std::vector<Rect>& rects) {
 }
 
 TEST(BeltDamage, EachChangeRedrawsWhereTheClipWasAndIsAndNothingFar) {
+    // Whole: every shape of the clip lands elsewhere, so both of its places
+    // are redrawn whole. Less: what it draws the same in both frames (the
+    // round parts of a turning wheel) stays, and less than its box is
+    // redrawn. Some: most of it changes, so nothing more is asked.
+    enum Covers { Whole, Less, Some };
     struct Case {
         const char* what;
         const char* part;  // the belt part that changes
+        Covers covers;
         std::function<void(BeltWorld&, Clip&)> change;
     };
     const std::vector<Case> cases = {
-        {"move", "bottleLeft", [](BeltWorld&, Clip& c) { c.setX(c.x() + 40); }},
-        {"rotate", "zentoRotate2", [](BeltWorld&, Clip& c) { c.setRotation(c.rotation() + 30); }},
-        {"scale", "zentoRotate3", [](BeltWorld&, Clip& c) { c.setScale(1.15); }},
-        {"frame change", "rotateButton", [](BeltWorld&, Clip& c) { c.gotoAndStop("three"); }},
-        {"alpha", "zentoRotate3", [](BeltWorld&, Clip& c) { c.setAlpha(0.4); }},
-        {"hide", "bottleRight", [](BeltWorld&, Clip& c) { c.setVisible(false); }},
-        {"remove", "bottleRight", [](BeltWorld& w, Clip& c) { w.belt().removeChild(c); }},
+        {"move", "bottleLeft", Whole, [](BeltWorld&, Clip& c) { c.setX(c.x() + 40); }},
+        {"rotate", "zentoRotate2", Some, [](BeltWorld&, Clip& c) { c.setRotation(c.rotation() + 30); }},
+        {"rotate a little", "zentoRotate1", Less, [](BeltWorld&, Clip& c) { c.setRotation(c.rotation() + 3); }},
+        {"scale", "zentoRotate3", Whole, [](BeltWorld&, Clip& c) { c.setScale(1.15); }},
+        {"frame change", "rotateButton", Some, [](BeltWorld&, Clip& c) { c.gotoAndStop("three"); }},
+        {"alpha", "zentoRotate3", Whole, [](BeltWorld&, Clip& c) { c.setAlpha(0.4); }},
+        {"hide", "bottleRight", Whole, [](BeltWorld&, Clip& c) { c.setVisible(false); }},
+        {"remove", "bottleRight", Whole, [](BeltWorld& w, Clip& c) { w.belt().removeChild(c); }},
     };
     for (const Case& c : cases) {
         BeltWorld w;
@@ -114,12 +121,16 @@ TEST(BeltDamage, EachChangeRedrawsWhereTheClipWasAndIsAndNothingFar) {
         const Rect is = drawnBounds(*after, *keep);
         const auto rects = after->changesSince(*before);
         ASSERT_FALSE(rects.empty()) << c.what;
-        EXPECT_TRUE(covered(rects, was)) << c.what << ": where it was";
-        if (!is.empty()) {
-            EXPECT_TRUE(covered(rects, is)) << c.what << ": where it is";
+        const Rect both = is.empty() ? was : was.united(is);
+        if (c.covers == Whole) {
+            EXPECT_TRUE(covered(rects, was)) << c.what << ": where it was";
+            if (!is.empty()) {
+                EXPECT_TRUE(covered(rects, is)) << c.what << ": where it is";
+            }
+        } else if (c.covers == Less) {
+            EXPECT_LT(area(rects), 0.75 * both.w * both.h) << c.what << ": what stays the same is not redrawn";
         }
         // Nothing far from the change: no more than its two places (and a margin).
-        const Rect both = is.empty() ? was : was.united(is);
         EXPECT_LE(area(rects), (both.w + 8) * (both.h + 8) + 1) << c.what;
         for (const Rect& r : rects)
             EXPECT_TRUE(r.x >= both.x - 4 && r.y >= both.y - 4 && r.x + r.w <= both.x + both.w + 4 &&
@@ -174,8 +185,9 @@ TEST(BeltDamage, ATurningCrankLooksTheSameDrawnInPieces) {
             expectSamePicture(*before, *after, std::string(w.beltName()) + " after " + std::to_string(step) + " ticks");
             before = std::move(after);
         }
-        // The crank's wheels and the bottles turn; the rest of the belt stands.
-        EXPECT_LT(redrawn, 0.5 * Stage::kWidth * Stage::kHeight) << w.beltName();
+        // The crank's wheels and the bottles turn and the lamps glow; the rest
+        // of the belt stands.
+        EXPECT_LT(redrawn, 0.25 * Stage::kWidth * Stage::kHeight) << w.beltName();
         w.release();
     }
 }
@@ -197,6 +209,45 @@ TEST(BeltDamage, ThePickerOpeningLooksTheSameDrawnInPieces) {
         before = std::move(after);
     }
     EXPECT_GT(changed, 3) << "the picker opens over several frames";
+}
+
+// Waiting for a tap, the splash turns two little wheels and pulses its
+// button over a still background: only those are redrawn.
+TEST(BeltDamage, TheWaitingSplashRedrawsOnlyWhatMoves) {
+    HeadlessWorld::Options o;
+    o.soundMs = BeltWorld::kSoundMs;
+    HeadlessWorld world(o);
+    registerToyClips(world.stage());
+    world.stage().startRoot(Root::kClassName);
+    world.ticks(86);  // past the belt growing in, into the repeating frames
+    auto before = record(world.stage());
+    for (int i = 0; i < 6; ++i) {
+        world.ticks(1);
+        auto after = record(world.stage());
+        const auto rects = after->changesSince(*before);
+        EXPECT_FALSE(rects.empty()) << "frame " << i << " moves";
+        EXPECT_LT(area(rects), 0.08 * Stage::kWidth * Stage::kHeight) << "frame " << i;
+        expectSamePicture(*before, *after, "splash frame " + std::to_string(i));
+        before = std::move(after);
+    }
+}
+
+// A record reused for the next frame is the same as a new one: nothing of
+// the frame before it is left to replay or to compare.
+TEST(BeltDamage, AReusedRecordIsAsGoodAsANewOne) {
+    BeltWorld w;
+    FrameRecord reused;
+    w.stage().render(reused);
+    w.part("bottleLeft").setX(w.part("bottleLeft").x() + 40);
+    w.part("zentoRotate1").setRotation(45);
+    reused.reset();
+    EXPECT_TRUE(reused.empty());
+    w.stage().render(reused);
+    auto fresh = record(w.stage());
+    EXPECT_TRUE(reused.changesSince(*fresh).empty());
+    EXPECT_TRUE(fresh->changesSince(reused).empty());
+    const auto [worst, count] = difference(*whole(*fresh), *whole(reused));
+    EXPECT_EQ(worst, 0.0f) << count << " channels differ";
 }
 
 }  // namespace

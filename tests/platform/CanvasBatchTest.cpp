@@ -2,6 +2,7 @@
 // run of pictures of one texture, in drawing order, and text breaks runs.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,40 @@ TEST(CanvasBatch, StrokeBandHugsTheOutline) {
             } else {
                 EXPECT_LE(out, reach + 1e-6) << c.what;
             }
+        }
+    }
+}
+
+// A round part of a turning clip keeps its very triangles, so a frame
+// record sees it unchanged; a circle stays round at any turn and scale.
+TEST(CanvasBatch, ACircleTurnedAboutItsCentreKeepsItsTriangles) {
+    for (double scale : {1.0, 1.2, 0.37}) {
+        std::vector<Vertex> fill, band;
+        for (double turn : {0.0, 7.0, 33.3, 90.0, 181.7, -12.5}) {
+            CallLog log;
+            log.setTransform(Affine::of(300, 200, 0, 1.5, 1.5) * Affine::of(20, 10, turn, scale, scale));
+            log.fillCircle({0, 0}, 40, kInk);
+            log.flush();
+            const std::vector<Vertex> f = log.lastVertices;
+            log.strokeCircle({0, 0}, 30, 4, kInk);
+            log.flush();
+            const std::vector<Vertex>& b = log.lastVertices;
+            if (turn == 0) {
+                fill = f;
+                band = b;
+                const Point centre{330, 215};
+                for (std::size_t k = 1; k < f.size(); ++k) {
+                    const double d = std::hypot(f[k].p.x - centre.x, f[k].p.y - centre.y);
+                    EXPECT_NEAR(d, f[k].c.a == 0 ? 60 * scale + 1 : 60 * scale, 1e-6) << "scale " << scale;
+                }
+                continue;
+            }
+            ASSERT_EQ(f.size(), fill.size());
+            ASSERT_EQ(b.size(), band.size());
+            for (std::size_t k = 0; k < f.size(); ++k)
+                EXPECT_TRUE(f[k].p.x == fill[k].p.x && f[k].p.y == fill[k].p.y) << "turn " << turn << " scale " << scale;
+            for (std::size_t k = 0; k < b.size(); ++k)
+                EXPECT_TRUE(b[k].p.x == band[k].p.x && b[k].p.y == band[k].p.y) << "turn " << turn << " scale " << scale;
         }
     }
 }
