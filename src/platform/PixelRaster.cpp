@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace toy {
 
@@ -24,16 +25,31 @@ constexpr i64 kHalf = i64{1} << (kFrac - 1);
 // worth of change; clamping them keeps the sums inside 64 bits.
 constexpr double kMaxSlope = 1 << 20;
 constexpr u32 kOpaque = 0xFF000000u;
+// Rows fetched ahead of the one being drawn.
+constexpr int kAhead = 4;
 
-i64 floorDiv(i64 n, i64 d) {  // d > 0
-    const i64 q = n / d;
-    return (n % d != 0 && n < 0) ? q - 1 : q;
-}
+// Nearest integer, halves away from zero, for |v| < 2^62; inline, unlike llround.
+inline i64 nearest(double v) { return v >= 0 ? static_cast<i64>(v + 0.5) : -static_cast<i64>(0.5 - v); }
 
 // x / 255 rounded, exact for x in [0, 255 * 255].
 inline u32 div255(u32 x) {
     x += 128;
     return (x + (x >> 8)) >> 8;
+}
+
+// div255 on two 16-bit lanes at once (red and blue of a pixel, spread out).
+inline u32 div255x2(u32 x) {
+    x += 0x00800080u;
+    return ((x + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+// c * a + d * (255 - a) over an opaque pixel, where crb and cg are the
+// colour's red-blue and green lanes already multiplied by a.
+inline u32 blendLanes(u32 d, u32 crb, u32 cg, u32 a) {
+    const u32 ia = 255 - a;
+    const u32 rb = div255x2(crb + (d & 0x00FF00FFu) * ia);
+    const u32 g = div255x2(cg + ((d >> 8) & 255) * ia);
+    return 0xFF000000u | rb | g << 8;
 }
 
 inline u32 pack(u32 r, u32 g, u32 b) { return kOpaque | r << 16 | g << 8 | b; }
@@ -45,7 +61,7 @@ struct Fixed {
 bool toFixed(Point p, double scale, Point offset, Fixed& out) {
     const double x = p.x * scale + offset.x, y = p.y * scale + offset.y;
     if (!(std::abs(x) <= kReach) || !(std::abs(y) <= kReach)) return false;  // NaN fails too
-    out = {std::llround(x * kSub), std::llround(y * kSub)};
+    out = {nearest(x * kSub), nearest(y * kSub)};
     return true;
 }
 
@@ -55,10 +71,22 @@ struct Walk {
     i64 q = 0, rem = 0, qStep = 0, remStep = 0, d = 1;
     void start(i64 m, i64 b, i64 den) {
         d = den;
-        q = floorDiv(m, d);
-        rem = m - q * d;
-        qStep = floorDiv(b, d);
-        remStep = b - qStep * d;
+        divide(m, q, rem);
+        divide(b, qStep, remStep);
+    }
+    // n = d * quot + r with 0 <= r < d. A floating-point quotient is off by a
+    // few at most (|n| < 2^62, d >= 256); the remainder puts it right.
+    void divide(i64 n, i64& quot, i64& r) const {
+        quot = static_cast<i64>(static_cast<double>(n) / static_cast<double>(d));
+        r = n - quot * d;
+        while (r < 0) {
+            --quot;
+            r += d;
+        }
+        while (r >= d) {
+            ++quot;
+            r -= d;
+        }
     }
     void step() {
         q += qStep;
@@ -90,8 +118,8 @@ struct Coverage {
         const i64 minX = std::min({v[0].x, v[1].x, v[2].x}), maxX = std::max({v[0].x, v[1].x, v[2].x});
         const i64 minY = std::min({v[0].y, v[1].y, v[2].y}), maxY = std::max({v[0].y, v[1].y, v[2].y});
         // Columns whose centre x * kSub + kSub / 2 lies within [minX, maxX].
-        const i64 cx0 = -floorDiv(kSub / 2 - minX, kSub), cx1 = floorDiv(maxX - kSub / 2, kSub) + 1;
-        const i64 cy0 = -floorDiv(kSub / 2 - minY, kSub), cy1 = floorDiv(maxY - kSub / 2, kSub) + 1;
+        const i64 cx0 = -((kSub / 2 - minX) >> kSubBits), cx1 = ((maxX - kSub / 2) >> kSubBits) + 1;
+        const i64 cy0 = -((kSub / 2 - minY) >> kSubBits), cy1 = ((maxY - kSub / 2) >> kSubBits) + 1;
         bx = static_cast<int>(cx0);
         by = static_cast<int>(cy0);
         x0 = static_cast<int>(std::max<i64>(cx0, clip.x0));
@@ -122,9 +150,10 @@ struct Coverage {
         return true;
     }
 
-    // Calls span(y, from, to) for each covered run, row by row.
+    // Calls span(y, from, to) for each covered run, row by row. Thin shapes
+    // touch a new stretch of memory every row: the rows ahead are fetched early.
     template <class Span>
-    void walk(Span&& span) {
+    void walk(const PixelBuffer& target, Span&& span) {
         // Every row of the box is visited: a sliver may miss the centres of one
         // row and cover some of the next, so no row ends the walk early.
         for (int y = y0; y < y1; ++y) {
@@ -133,7 +162,14 @@ struct Coverage {
             for (int i = 0; i < uppers; ++i) hi = std::min(hi, upper[i].q);
             bool in = lo <= hi;
             for (int i = 0; i < rows; ++i) in = in && rowM[i] >= 0;
-            if (in) span(y, static_cast<int>(lo), static_cast<int>(hi) + 1);
+            if (in) {
+                if (y + kAhead < y1) {
+                    const u32* ahead = target.pixels + static_cast<std::ptrdiff_t>(y + kAhead) * target.stride;
+                    __builtin_prefetch(ahead + lo, 1);
+                    __builtin_prefetch(ahead + hi, 1);
+                }
+                span(y, static_cast<int>(lo), static_cast<int>(hi) + 1);
+            }
             for (int i = 0; i < lowers; ++i) lower[i].step();
             for (int i = 0; i < uppers; ++i) upper[i].step();
             for (int i = 0; i < rows; ++i) rowM[i] += rowB[i];
@@ -150,8 +186,7 @@ struct Plane {
     i64 at(int x, int y) const { return c + dx * (x - ox) + dy * (y - oy); }
     // From slopes per pixel (at most kMaxSlope) and the value at the origin pixel's centre.
     static Plane of(double value, double perX, double perY, int ox, int oy) {
-        return {std::llround(value * (1 << kFrac)), std::llround(perX * (1 << kFrac)),
-                std::llround(perY * (1 << kFrac)), ox, oy};
+        return {nearest(value * (1 << kFrac)), nearest(perX * (1 << kFrac)), nearest(perY * (1 << kFrac)), ox, oy};
     }
 };
 
@@ -169,6 +204,13 @@ Plane planeThrough(const Fixed (&v)[3], const double (&val)[3], int ox, int oy) 
     Plane p = Plane::of(at, perX, perY, ox, oy);
     p.c += kHalf;  // so that >> kFrac rounds
     return p;
+}
+
+// Whether a plane's values along n pixels from v all name a channel (0..255)
+// without clamping.
+inline bool gradientFits(i64 v, i64 dx, int n) {
+    const i64 last = v + dx * (n - 1);
+    return v >= 0 && v < (i64{256} << kFrac) && last >= 0 && last < (i64{256} << kFrac);
 }
 
 inline u32 channel(i64 v) { return static_cast<u32>(std::clamp<i64>(v >> kFrac, 0, 255)); }
@@ -221,22 +263,32 @@ void PixelRaster::clear(Color c) {
 
 void PixelRaster::triangles(const Vertex* v, std::size_t vertexCount, const int* idx, std::size_t indexCount) {
     if (clip_.empty() || !v || !idx) return;
+    // Each vertex mapped and snapped once; kFar marks one that cannot be drawn.
+    constexpr i64 kFar = std::numeric_limits<i64>::min();
+    fixed_.resize(vertexCount * 2);
+    for (std::size_t k = 0; k < vertexCount; ++k) {
+        Fixed f;
+        if (!toFixed(v[k].p, scale_, offset_, f)) f = {kFar, kFar};
+        fixed_[2 * k] = f.x;
+        fixed_[2 * k + 1] = f.y;
+    }
+    // The centres of the clip's first and last pixels, to skip what lies beside it.
+    const i64 left = i64{clip_.x0} * kSub + kSub / 2, right = i64{clip_.x1 - 1} * kSub + kSub / 2;
+    const i64 top = i64{clip_.y0} * kSub + kSub / 2, bottom = i64{clip_.y1 - 1} * kSub + kSub / 2;
     Coverage cov;
     for (std::size_t i = 0; i + 2 < indexCount; i += 3) {
-        const Vertex* t[3];
-        bool valid = true;
-        for (int k = 0; k < 3; ++k) {
-            const int n = idx[i + k];
-            valid = valid && n >= 0 && static_cast<std::size_t>(n) < vertexCount;
-            t[k] = valid ? &v[n] : nullptr;
-        }
-        if (!valid) continue;
-        const Color c0 = t[0]->c, c1 = t[1]->c, c2 = t[2]->c;
-        if (c0.a == 0 && c1.a == 0 && c2.a == 0) continue;
-        Fixed f[3];
-        if (!toFixed(t[0]->p, scale_, offset_, f[0]) || !toFixed(t[1]->p, scale_, offset_, f[1]) ||
-            !toFixed(t[2]->p, scale_, offset_, f[2]))
+        const int n0 = idx[i], n1 = idx[i + 1], n2 = idx[i + 2];
+        if (n0 < 0 || n1 < 0 || n2 < 0) continue;
+        const auto k0 = static_cast<std::size_t>(n0), k1 = static_cast<std::size_t>(n1), k2 = static_cast<std::size_t>(n2);
+        if (k0 >= vertexCount || k1 >= vertexCount || k2 >= vertexCount) continue;
+        const Fixed f[3] = {{fixed_[2 * k0], fixed_[2 * k0 + 1]}, {fixed_[2 * k1], fixed_[2 * k1 + 1]},
+                            {fixed_[2 * k2], fixed_[2 * k2 + 1]}};
+        if (f[0].x == kFar || f[1].x == kFar || f[2].x == kFar) continue;
+        if (std::max({f[0].x, f[1].x, f[2].x}) < left || std::min({f[0].x, f[1].x, f[2].x}) > right ||
+            std::max({f[0].y, f[1].y, f[2].y}) < top || std::min({f[0].y, f[1].y, f[2].y}) > bottom)
             continue;
+        const Color c0 = v[k0].c, c1 = v[k1].c, c2 = v[k2].c;
+        if (c0.a == 0 && c1.a == 0 && c2.a == 0) continue;
         if (!cov.setUp(f, clip_)) continue;
 
         const bool sameRgb = c0.r == c1.r && c0.r == c2.r && c0.g == c1.g && c0.g == c2.g && c0.b == c1.b &&
@@ -245,31 +297,27 @@ void PixelRaster::triangles(const Vertex* v, std::size_t vertexCount, const int*
         if (sameRgb && sameA && c0.a == 255) {
             // Most of a frame: opaque fills of one colour.
             const u32 px = pack(c0.r, c0.g, c0.b);
-            cov.walk([&](int y, int from, int to) { std::fill(row(y) + from, row(y) + to, px); });
+            cov.walk(target_, [&](int y, int from, int to) { std::fill(row(y) + from, row(y) + to, px); });
         } else if (sameRgb && sameA) {
-            const u32 a = c0.a, ia = 255 - a;
-            const u32 r = c0.r * a, g = c0.g * a, b = c0.b * a;
-            cov.walk([&](int y, int from, int to) {
+            const u32 a = c0.a;
+            const u32 crb = (pack(c0.r, 0, c0.b) & 0x00FF00FFu) * a, cg = u32{c0.g} * a;
+            cov.walk(target_, [&](int y, int from, int to) {
                 u32* p = row(y);
-                for (int x = from; x < to; ++x) {
-                    const u32 d = p[x];
-                    p[x] = pack(div255(r + ((d >> 16) & 255) * ia), div255(g + ((d >> 8) & 255) * ia),
-                                div255(b + (d & 255) * ia));
-                }
+                for (int x = from; x < to; ++x) p[x] = blendLanes(p[x], crb, cg, a);
             });
         } else if (sameRgb) {
             // Feathered edges: one colour fading out.
             const Plane pa = planeThrough(f, {double(c0.a), double(c1.a), double(c2.a)}, cov.bx, cov.by);
-            const u32 r = c0.r, g = c0.g, b = c0.b;
-            cov.walk([&](int y, int from, int to) {
+            const u32 rb = pack(c0.r, 0, c0.b) & 0x00FF00FFu, g = c0.g, px = pack(c0.r, c0.g, c0.b);
+            cov.walk(target_, [&](int y, int from, int to) {
                 u32* p = row(y);
                 i64 va = pa.at(from, y);
                 for (int x = from; x < to; ++x, va += pa.dx) {
                     const u32 a = channel(va);
                     if (a == 255)
-                        p[x] = pack(r, g, b);
+                        p[x] = px;
                     else if (a != 0)
-                        p[x] = blendOver(p[x], r, g, b, a);
+                        p[x] = blendLanes(p[x], rb * a, g * a, a);
                 }
             });
         } else {
@@ -277,9 +325,26 @@ void PixelRaster::triangles(const Vertex* v, std::size_t vertexCount, const int*
             const Plane pg = planeThrough(f, {double(c0.g), double(c1.g), double(c2.g)}, cov.bx, cov.by);
             const Plane pb = planeThrough(f, {double(c0.b), double(c1.b), double(c2.b)}, cov.bx, cov.by);
             const Plane pa = planeThrough(f, {double(c0.a), double(c1.a), double(c2.a)}, cov.bx, cov.by);
-            cov.walk([&](int y, int from, int to) {
+            const bool opaque = sameA && c0.a == 255;
+            cov.walk(target_, [&](int y, int from, int to) {
                 u32* p = row(y);
                 i64 vr = pr.at(from, y), vg = pg.at(from, y), vb = pb.at(from, y), va = pa.at(from, y);
+                if (opaque && gradientFits(vr, pr.dx, to - from) && gradientFits(vg, pg.dx, to - from) &&
+                    gradientFits(vb, pb.dx, to - from)) {
+                    // Opaque gradients: every value in range along the span, so
+                    // 32-bit steps without clamping give the same channels.
+                    const auto r0 = static_cast<std::int32_t>(vr), g0 = static_cast<std::int32_t>(vg),
+                               b0 = static_cast<std::int32_t>(vb);
+                    const auto dr = static_cast<std::int32_t>(pr.dx), dg = static_cast<std::int32_t>(pg.dx),
+                               db = static_cast<std::int32_t>(pb.dx);
+                    u32* out = p + from;
+                    for (int n = 0; n < to - from; ++n) {
+                        const auto r = static_cast<u32>(r0 + n * dr), g = static_cast<u32>(g0 + n * dg),
+                                   b = static_cast<u32>(b0 + n * db);
+                        out[n] = kOpaque | (r & 0x00FF0000u) | ((g >> 8) & 0x0000FF00u) | b >> 16;
+                    }
+                    return;
+                }
                 for (int x = from; x < to; ++x, vr += pr.dx, vg += pg.dx, vb += pb.dx, va += pa.dx) {
                     const u32 a = channel(va);
                     if (a == 255)
@@ -326,7 +391,7 @@ void PixelRaster::images(const PixelImage& image, const TexturedQuad* quads, std
         const double dvdx = -s.h * ey / det, dvdy = s.h * ex / det;
         if (std::max({std::abs(dudx), std::abs(dudy), std::abs(dvdx), std::abs(dvdy)}) > kMaxSlope) continue;
         const i64 minX = std::min({f[0].x, f[1].x, f[2].x, f[3].x}), minY = std::min({f[0].y, f[1].y, f[2].y, f[3].y});
-        const int bx = static_cast<int>(floorDiv(minX, kSub)), by = static_cast<int>(floorDiv(minY, kSub));
+        const int bx = static_cast<int>(minX >> kSubBits), by = static_cast<int>(minY >> kSubBits);
         const double px = bx + 0.5 - ox, py = by + 0.5 - oy;
         Plane pu = Plane::of(s.x + dudx * px + dudy * py, dudx, dudy, bx, by);
         Plane pv = Plane::of(s.y + dvdx * px + dvdy * py, dvdx, dvdy, bx, by);
@@ -375,8 +440,8 @@ void PixelRaster::images(const PixelImage& image, const TexturedQuad* quads, std
             }
         };
         const Fixed first[3] = {f[0], f[1], f[2]}, second[3] = {f[0], f[2], f[3]};
-        if (cov.setUp(first, clip_)) cov.walk(span);
-        if (cov.setUp(second, clip_)) cov.walk(span);
+        if (cov.setUp(first, clip_)) cov.walk(target_, span);
+        if (cov.setUp(second, clip_)) cov.walk(target_, span);
     }
 }
 

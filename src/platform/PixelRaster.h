@@ -2,6 +2,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "platform/Canvas.h"  // Vertex {Point p; Color c;}, Point, Rect, Color
 
@@ -63,6 +64,7 @@ private:
     PixelRect clip_{};
     double scale_ = 1;
     Point offset_{};
+    std::vector<std::int64_t> fixed_;  // the vertices in pixels / 256, x and y, kept between calls
 };
 
 // Straight-alpha 0xAARRGGBB to premultiplied, in place.

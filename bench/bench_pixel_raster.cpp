@@ -1,0 +1,195 @@
+// The CPU rasteriser on a real belt frame: the main belt with rabbit and
+// tank in it and the crank held, its triangles caught as the stage draws
+// them, then rasterised at 1536x864 whole, through a 100x100 clip where the
+// crank changes pixels, and through one far from everything that moves.
+// Pictures: a screen's worth of 1:1 glyph-sized quads and a turned emblem.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "SoundCatalog.h"
+#include "ToyClips.h"
+#include "app/Root.h"
+#include "belts/BeltDriver.h"
+#include "bottles/HolderApi.h"
+#include "platform/FrameRecord.h"
+#include "platform/PixelRaster.h"
+#include "platform/Stage.h"
+#include "platform/headless/HeadlessWorld.h"
+
+namespace {
+
+using namespace toy;
+
+constexpr int kW = 1536, kH = 864;
+constexpr double kScale = kW / Stage::kWidth;
+
+// Every triangle of a frame in stage coordinates, as one batch.
+class Capture : public Canvas {
+public:
+    Capture() : Canvas(true) {}
+    std::vector<Vertex> v;
+    std::vector<int> idx;
+
+protected:
+    void drawTriangles(const std::vector<Vertex>& tv, const std::vector<int>& ti) override {
+        const int base = static_cast<int>(v.size());
+        v.insert(v.end(), tv.begin(), tv.end());
+        for (int i : ti) idx.push_back(base + i);
+    }
+    void drawText(std::string_view, Point, double, Color, Align, bool, double) override {}
+};
+
+struct BeltFrame {
+    BeltFrame() : world({}) {
+        for (const auto& s : soundCatalog()) world.mixer().addVirtualAsset(std::string(s.name) + "Class", 100);
+        startToy(world.stage());
+        Root& root = Root::of(world.stage().root());
+        root.gotoAndStop("zentoriver");
+        auto* belt = dynamic_cast<BeltDriver*>(root.child("areaZentoDriver").get());
+        if (!belt) return;
+        for (auto [id, left] : {std::pair{"rabbit", true}, std::pair{"tank", false}}) {
+            root.findInArray(id, left);
+            auto* holder = dynamic_cast<ItemHolderApi*>(belt->child(left ? "bottleLeft" : "bottleRight").get());
+            holder->itemReload(id);
+            belt->pushBottleToBelt(left ? root.toyState.itemLeft : root.toyState.itemRight, left);
+            world.settle(10000);
+        }
+        belt->onButtonDown();
+        world.settle(10000);
+        // Where a turn of the crank changes the picture: the first changed rectangle.
+        FrameRecord before, after;
+        world.stage().render(before);
+        for (int i = 0; i < 3; ++i) world.stage().tick();
+        world.stage().render(after);
+        const auto rects = after.changesSince(before);
+        if (!rects.empty()) changed = {std::floor(rects[0].x * kScale), std::floor(rects[0].y * kScale)};
+        world.stage().render(frame);
+        frame.flush();
+        pixels.assign(static_cast<std::size_t>(kW) * kH, 0);
+        raster.setTarget({pixels.data(), kW, kH, kW});
+        raster.setDeviceMap(kScale, {0, 0});
+    }
+    void draw() {
+        raster.clear({0, 0, 0, 255});
+        raster.triangles(frame.v.data(), frame.v.size(), frame.idx.data(), frame.idx.size());
+    }
+    HeadlessWorld world;
+    Capture frame;
+    Point changed{-1, -1};
+    std::vector<std::uint32_t> pixels;
+    PixelRaster raster;
+};
+
+BeltFrame& belt() {
+    static BeltFrame b;
+    return b;
+}
+
+void counters(benchmark::State& st, const BeltFrame& b) {
+    st.counters["triangles"] = static_cast<double>(b.frame.idx.size() / 3);
+}
+
+void BM_BeltFrameWhole(benchmark::State& st) {
+    BeltFrame& b = belt();
+    if (b.frame.idx.empty()) return st.SkipWithError("no belt frame");
+    b.raster.setClip({0, 0, kW, kH});
+    for (auto _ : st) {
+        b.draw();
+        benchmark::ClobberMemory();
+    }
+    counters(st, b);
+}
+BENCHMARK(BM_BeltFrameWhole)->Unit(benchmark::kMicrosecond);
+
+// The whole frame replayed against one small rectangle, as a damaged redraw does.
+void clipped(benchmark::State& st, int x, int y) {
+    BeltFrame& b = belt();
+    if (b.frame.idx.empty()) return st.SkipWithError("no belt frame");
+    b.raster.setClip({x, y, x + 100, y + 100});
+    for (auto _ : st) {
+        b.draw();
+        benchmark::ClobberMemory();
+    }
+    b.raster.setClip({0, 0, kW, kH});
+    counters(st, b);
+    st.counters["clip_x"] = x;
+    st.counters["clip_y"] = y;
+}
+void BM_BeltFrameClip100AtCrankChange(benchmark::State& st) {
+    const Point at = belt().changed;
+    if (at.x < 0) return st.SkipWithError("the crank changed nothing");
+    clipped(st, static_cast<int>(at.x), static_cast<int>(at.y));
+}
+BENCHMARK(BM_BeltFrameClip100AtCrankChange)->Unit(benchmark::kMicrosecond);
+void BM_BeltFrameClip100InCorner(benchmark::State& st) { clipped(st, 0, kH - 100); }
+BENCHMARK(BM_BeltFrameClip100InCorner)->Unit(benchmark::kMicrosecond);
+
+struct Glyphs {
+    Glyphs() : atlas(256 * 256), pixels(static_cast<std::size_t>(kW) * kH, 0xFF000000u) {
+        std::mt19937 rng(3);
+        for (auto& p : atlas) {
+            const std::uint32_t a = rng() & 0xFF;  // coverage, as a glyph's
+            p = a << 24 | a << 16 | a << 8 | a;
+        }
+        // 60 lines of 120 glyphs of 10x14, each from its own cell.
+        for (int line = 0; line < 60; ++line)
+            for (int i = 0; i < 120; ++i) {
+                const double x = 8 + i * 12.5, y = 4 + line * 14.3;  // stage positions land off the grid
+                const Rect src{static_cast<double>((i % 25) * 10), static_cast<double>((line % 18) * 14), 10, 14};
+                quads.push_back({{Point{x, y}, Point{x + 10, y}, Point{x + 10, y + 14}, Point{x, y + 14}}, src,
+                                 {255, 240, 200, 255}});
+            }
+        raster.setTarget({pixels.data(), kW, kH, kW});
+    }
+    PixelImage image() const { return {atlas.data(), 256, 256, 256}; }
+    std::vector<std::uint32_t> atlas, pixels;
+    std::vector<TexturedQuad> quads;
+    PixelRaster raster;
+};
+
+void BM_GlyphQuads(benchmark::State& st) {
+    static Glyphs g;
+    const bool smooth = st.range(0) != 0;
+    for (auto _ : st) {
+        g.raster.images(g.image(), g.quads.data(), g.quads.size(), smooth);
+        benchmark::ClobberMemory();
+    }
+    st.counters["quads"] = static_cast<double>(g.quads.size());
+}
+BENCHMARK(BM_GlyphQuads)->Arg(0)->Arg(1)->ArgName("smooth")->Unit(benchmark::kMicrosecond);
+
+void BM_TurnedEmblem(benchmark::State& st) {
+    static Glyphs g;
+    const Affine m = Affine::of(700, 400, 23, 1.7, 1.7);
+    const TexturedQuad q{{m.apply({-128, -128}), m.apply({128, -128}), m.apply({128, 128}), m.apply({-128, 128})},
+                         {0, 0, 256, 256}, {255, 255, 255, 255}};
+    for (auto _ : st) {
+        g.raster.images(g.image(), &q, 1, true);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_TurnedEmblem)->Unit(benchmark::kMicrosecond);
+
+void BM_Category(benchmark::State& st) {
+    BeltFrame& b = belt();
+    const auto& v = b.frame.v; const auto& ix = b.frame.idx;
+    std::vector<int> sel;
+    for (size_t i = 0; i + 2 < ix.size(); i += 3) {
+        const Vertex &a = v[ix[i]], &c1 = v[ix[i+1]], &c2 = v[ix[i+2]];
+        bool sameRgb = a.c.r==c1.c.r&&a.c.r==c2.c.r&&a.c.g==c1.c.g&&a.c.g==c2.c.g&&a.c.b==c1.c.b&&a.c.b==c2.c.b;
+        bool sameA = a.c.a==c1.c.a&&a.c.a==c2.c.a;
+        int k = sameRgb&&sameA&&a.c.a==255 ? 0 : sameRgb&&sameA ? 1 : sameRgb ? 2 : (sameA && a.c.a==255) ? 3 : 4;
+        if (k == st.range(0)) sel.insert(sel.end(), {ix[i], ix[i+1], ix[i+2]});
+    }
+    b.raster.setClip({0, 0, kW, kH});
+    for (auto _ : st) { b.raster.triangles(v.data(), v.size(), sel.data(), sel.size()); benchmark::ClobberMemory(); }
+    st.counters["n"] = sel.size() / 3;
+}
+BENCHMARK(BM_Category)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+}  // namespace
+
+BENCHMARK_MAIN();
