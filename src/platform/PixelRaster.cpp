@@ -88,13 +88,12 @@ struct Walk {
             r -= d;
         }
     }
-    void step() {
+    void step() {  // branch-free: slanted edges carry every other row or so
         q += qStep;
         rem += remStep;
-        if (rem >= d) {
-            rem -= d;
-            ++q;
-        }
+        const i64 carry = rem >= d ? 1 : 0;
+        q += carry;
+        rem -= d & -carry;
     }
 };
 
@@ -150,18 +149,38 @@ struct Coverage {
         return true;
     }
 
-    // Calls span(y, from, to) for each covered run, row by row. Thin shapes
-    // touch a new stretch of memory every row: the rows ahead are fetched early.
+    // Calls span(y, from, to) for each covered run, row by row. A triangle has
+    // one edge bounding each row from one side and two from the other, or one
+    // each and an edge along a row.
     template <class Span>
     void walk(const PixelBuffer& target, Span&& span) {
+        if (lowers == 1 && uppers == 2)
+            walkWith<1, 2, 0>(target, span);
+        else if (lowers == 2 && uppers == 1)
+            walkWith<2, 1, 0>(target, span);
+        else
+            walkWith<1, 1, 1>(target, span);
+    }
+
+    template <int L, int U, int R, class Span>
+    void walkWith(const PixelBuffer& target, Span& span) {
+        // Local copies, so that the steppers live in registers.
+        Walk lw[L], uw[U];
+        i64 rm[R > 0 ? R : 1] = {}, rb[R > 0 ? R : 1] = {};
+        for (int i = 0; i < L; ++i) lw[i] = lower[i];
+        for (int i = 0; i < U; ++i) uw[i] = upper[i];
+        for (int i = 0; i < R; ++i) {
+            rm[i] = rowM[i];
+            rb[i] = rowB[i];
+        }
         // Every row of the box is visited: a sliver may miss the centres of one
         // row and cover some of the next, so no row ends the walk early.
         for (int y = y0; y < y1; ++y) {
             i64 lo = x0, hi = x1 - 1;
-            for (int i = 0; i < lowers; ++i) lo = std::max(lo, -lower[i].q);
-            for (int i = 0; i < uppers; ++i) hi = std::min(hi, upper[i].q);
+            for (int i = 0; i < L; ++i) lo = std::max(lo, -lw[i].q);
+            for (int i = 0; i < U; ++i) hi = std::min(hi, uw[i].q);
             bool in = lo <= hi;
-            for (int i = 0; i < rows; ++i) in = in && rowM[i] >= 0;
+            for (int i = 0; i < R; ++i) in = in && rm[i] >= 0;
             if (in) {
                 if (y + kAhead < y1) {
                     const u32* ahead = target.pixels + static_cast<std::ptrdiff_t>(y + kAhead) * target.stride;
@@ -170,9 +189,9 @@ struct Coverage {
                 }
                 span(y, static_cast<int>(lo), static_cast<int>(hi) + 1);
             }
-            for (int i = 0; i < lowers; ++i) lower[i].step();
-            for (int i = 0; i < uppers; ++i) upper[i].step();
-            for (int i = 0; i < rows; ++i) rowM[i] += rowB[i];
+            for (int i = 0; i < L; ++i) lw[i].step();
+            for (int i = 0; i < U; ++i) uw[i].step();
+            for (int i = 0; i < R; ++i) rm[i] += rb[i];
         }
     }
 };
@@ -211,6 +230,21 @@ Plane planeThrough(const Fixed (&v)[3], const double (&val)[3], int ox, int oy) 
 inline bool gradientFits(i64 v, i64 dx, int n) {
     const i64 last = v + dx * (n - 1);
     return v >= 0 && v < (i64{256} << kFrac) && last >= 0 && last < (i64{256} << kFrac);
+}
+
+// The pixel loops stay out of line: inlined into the walk, the vectoriser
+// leaves them alone.
+[[gnu::noinline]] void fillRun(u32* out, int n, u32 px) { std::fill(out, out + n, px); }
+
+[[gnu::noinline]] void blendRun(u32* out, int n, u32 crb, u32 cg, u32 a) {
+    for (int i = 0; i < n; ++i) out[i] = blendLanes(out[i], crb, cg, a);
+}
+
+// An opaque gradient's run: values (kFrac fixed point) that stay in 0..255
+// all along, stepped in 32 bits (wrapping steps are exact in unsigned).
+[[gnu::noinline]] void gradientRun(u32* out, int n, u32 r, u32 dr, u32 g, u32 dg, u32 b, u32 db) {
+    for (int i = 0; i < n; ++i, r += dr, g += dg, b += db)
+        out[i] = kOpaque | (r & 0x00FF0000u) | ((g >> 8) & 0x0000FF00u) | b >> 16;
 }
 
 inline u32 channel(i64 v) { return static_cast<u32>(std::clamp<i64>(v >> kFrac, 0, 255)); }
@@ -297,14 +331,11 @@ void PixelRaster::triangles(const Vertex* v, std::size_t vertexCount, const int*
         if (sameRgb && sameA && c0.a == 255) {
             // Most of a frame: opaque fills of one colour.
             const u32 px = pack(c0.r, c0.g, c0.b);
-            cov.walk(target_, [&](int y, int from, int to) { std::fill(row(y) + from, row(y) + to, px); });
+            cov.walk(target_, [&](int y, int from, int to) { fillRun(row(y) + from, to - from, px); });
         } else if (sameRgb && sameA) {
             const u32 a = c0.a;
             const u32 crb = (pack(c0.r, 0, c0.b) & 0x00FF00FFu) * a, cg = u32{c0.g} * a;
-            cov.walk(target_, [&](int y, int from, int to) {
-                u32* p = row(y);
-                for (int x = from; x < to; ++x) p[x] = blendLanes(p[x], crb, cg, a);
-            });
+            cov.walk(target_, [&](int y, int from, int to) { blendRun(row(y) + from, to - from, crb, cg, a); });
         } else if (sameRgb) {
             // Feathered edges: one colour fading out.
             const Plane pa = planeThrough(f, {double(c0.a), double(c1.a), double(c2.a)}, cov.bx, cov.by);
@@ -333,16 +364,8 @@ void PixelRaster::triangles(const Vertex* v, std::size_t vertexCount, const int*
                     gradientFits(vb, pb.dx, to - from)) {
                     // Opaque gradients: every value in range along the span, so
                     // 32-bit steps without clamping give the same channels.
-                    const auto r0 = static_cast<std::int32_t>(vr), g0 = static_cast<std::int32_t>(vg),
-                               b0 = static_cast<std::int32_t>(vb);
-                    const auto dr = static_cast<std::int32_t>(pr.dx), dg = static_cast<std::int32_t>(pg.dx),
-                               db = static_cast<std::int32_t>(pb.dx);
-                    u32* out = p + from;
-                    for (int n = 0; n < to - from; ++n) {
-                        const auto r = static_cast<u32>(r0 + n * dr), g = static_cast<u32>(g0 + n * dg),
-                                   b = static_cast<u32>(b0 + n * db);
-                        out[n] = kOpaque | (r & 0x00FF0000u) | ((g >> 8) & 0x0000FF00u) | b >> 16;
-                    }
+                    gradientRun(p + from, to - from, static_cast<u32>(vr), static_cast<u32>(pr.dx), static_cast<u32>(vg),
+                                static_cast<u32>(pg.dx), static_cast<u32>(vb), static_cast<u32>(pb.dx));
                     return;
                 }
                 for (int x = from; x < to; ++x, vr += pr.dx, vg += pg.dx, vb += pb.dx, va += pa.dx) {
