@@ -174,22 +174,31 @@ void BM_TurnedEmblem(benchmark::State& st) {
 }
 BENCHMARK(BM_TurnedEmblem)->Unit(benchmark::kMicrosecond);
 
-void BM_Category(benchmark::State& st) {
+// The whole frame's triangles of one kind only, each kind a path of its own:
+// 0 opaque of one colour, 1 one colour with alpha, 2 one colour fading (the
+// feathers), 3 opaque gradients, 4 the rest.
+void BM_BeltFrameByKind(benchmark::State& st) {
     BeltFrame& b = belt();
-    const auto& v = b.frame.v; const auto& ix = b.frame.idx;
-    std::vector<int> sel;
-    for (size_t i = 0; i + 2 < ix.size(); i += 3) {
-        const Vertex &a = v[ix[i]], &c1 = v[ix[i+1]], &c2 = v[ix[i+2]];
-        bool sameRgb = a.c.r==c1.c.r&&a.c.r==c2.c.r&&a.c.g==c1.c.g&&a.c.g==c2.c.g&&a.c.b==c1.c.b&&a.c.b==c2.c.b;
-        bool sameA = a.c.a==c1.c.a&&a.c.a==c2.c.a;
-        int k = sameRgb&&sameA&&a.c.a==255 ? 0 : sameRgb&&sameA ? 1 : sameRgb ? 2 : (sameA && a.c.a==255) ? 3 : 4;
-        if (k == st.range(0)) sel.insert(sel.end(), {ix[i], ix[i+1], ix[i+2]});
+    if (b.frame.idx.empty()) return st.SkipWithError("no belt frame");
+    const auto& v = b.frame.v;
+    const auto& all = b.frame.idx;
+    std::vector<int> kind;
+    for (std::size_t i = 0; i + 2 < all.size(); i += 3) {
+        const Color c0 = v[all[i]].c, c1 = v[all[i + 1]].c, c2 = v[all[i + 2]].c;
+        const bool sameRgb = c0.r == c1.r && c0.r == c2.r && c0.g == c1.g && c0.g == c2.g && c0.b == c1.b && c0.b == c2.b;
+        const bool sameA = c0.a == c1.a && c0.a == c2.a;
+        const int k = sameRgb && sameA ? (c0.a == 255 ? 0 : 1) : sameRgb ? 2 : sameA && c0.a == 255 ? 3 : 4;
+        if (k == st.range(0)) kind.insert(kind.end(), {all[i], all[i + 1], all[i + 2]});
     }
     b.raster.setClip({0, 0, kW, kH});
-    for (auto _ : st) { b.raster.triangles(v.data(), v.size(), sel.data(), sel.size()); benchmark::ClobberMemory(); }
-    st.counters["n"] = sel.size() / 3;
+    for (auto _ : st) {
+        b.raster.triangles(v.data(), v.size(), kind.data(), kind.size());
+        benchmark::ClobberMemory();
+    }
+    st.counters["triangles"] = static_cast<double>(kind.size() / 3);
 }
-BENCHMARK(BM_Category)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BeltFrameByKind)->DenseRange(0, 4)->ArgName("kind")->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

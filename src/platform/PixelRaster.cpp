@@ -25,8 +25,6 @@ constexpr i64 kHalf = i64{1} << (kFrac - 1);
 // worth of change; clamping them keeps the sums inside 64 bits.
 constexpr double kMaxSlope = 1 << 20;
 constexpr u32 kOpaque = 0xFF000000u;
-// Rows fetched ahead of the one being drawn.
-constexpr int kAhead = 4;
 
 // Nearest integer, halves away from zero, for |v| < 2^62; inline, unlike llround.
 inline i64 nearest(double v) { return v >= 0 ? static_cast<i64>(v + 0.5) : -static_cast<i64>(0.5 - v); }
@@ -153,17 +151,17 @@ struct Coverage {
     // one edge bounding each row from one side and two from the other, or one
     // each and an edge along a row.
     template <class Span>
-    void walk(const PixelBuffer& target, Span&& span) {
+    void walk(Span&& span) {
         if (lowers == 1 && uppers == 2)
-            walkWith<1, 2, 0>(target, span);
+            walkWith<1, 2, 0>(span);
         else if (lowers == 2 && uppers == 1)
-            walkWith<2, 1, 0>(target, span);
+            walkWith<2, 1, 0>(span);
         else
-            walkWith<1, 1, 1>(target, span);
+            walkWith<1, 1, 1>(span);
     }
 
     template <int L, int U, int R, class Span>
-    void walkWith(const PixelBuffer& target, Span& span) {
+    void walkWith(Span& span) {
         // Local copies, so that the steppers live in registers.
         Walk lw[L], uw[U];
         i64 rm[R > 0 ? R : 1] = {}, rb[R > 0 ? R : 1] = {};
@@ -181,14 +179,7 @@ struct Coverage {
             for (int i = 0; i < U; ++i) hi = std::min(hi, uw[i].q);
             bool in = lo <= hi;
             for (int i = 0; i < R; ++i) in = in && rm[i] >= 0;
-            if (in) {
-                if (y + kAhead < y1) {
-                    const u32* ahead = target.pixels + static_cast<std::ptrdiff_t>(y + kAhead) * target.stride;
-                    __builtin_prefetch(ahead + lo, 1);
-                    __builtin_prefetch(ahead + hi, 1);
-                }
-                span(y, static_cast<int>(lo), static_cast<int>(hi) + 1);
-            }
+            if (in) span(y, static_cast<int>(lo), static_cast<int>(hi) + 1);
             for (int i = 0; i < L; ++i) lw[i].step();
             for (int i = 0; i < U; ++i) uw[i].step();
             for (int i = 0; i < R; ++i) rm[i] += rb[i];
@@ -255,20 +246,67 @@ inline u32 blendOver(u32 d, u32 r, u32 g, u32 b, u32 a) {
                 div255(b * a + (d & 255) * ia));
 }
 
-// A premultiplied source over an opaque pixel.
-inline u32 blendPremultiplied(u32 d, u32 s) {
-    const u32 sa = s >> 24;
-    if (sa == 255) return s;
-    const u32 ia = 255 - sa;
-    auto ch = [&](int shift) {
-        return std::min<u32>(255, ((s >> shift) & 255) + div255(((d >> shift) & 255) * ia)) << shift;
-    };
-    return kOpaque | ch(16) | ch(8) | ch(0);
+constexpr u32 kLanes = 0x00FF00FFu;
+
+// Two lanes each cut to 255 where a sum went past it.
+inline u32 saturateLanes(u32 x) {
+    const u32 over = x & 0x01000100u;
+    return (x | (over - (over >> 8))) & kLanes;
 }
 
-inline u32 scalePremultiplied(u32 s, u32 r, u32 g, u32 b, u32 a) {
-    return div255((s >> 24) * a) << 24 | div255(((s >> 16) & 255) * r) << 16 |
-           div255(((s >> 8) & 255) * g) << 8 | div255((s & 255) * b);
+// A premultiplied source over an opaque pixel: s + d * (1 - s.a). Opaque and
+// empty sources come out exactly as s and d without a branch.
+inline u32 over(u32 d, u32 s) {
+    const u32 ia = 255 - (s >> 24);
+    const u32 rb = saturateLanes((s & kLanes) + div255x2((d & kLanes) * ia));
+    const u32 g = saturateLanes(((s >> 8) & 255) + div255x2(((d >> 8) & 255) * ia));
+    return kOpaque | rb | g << 8;
+}
+
+// A picture's reach: its texels and the part a quad may read (clamped to).
+struct Texels {
+    const u32* px;
+    std::ptrdiff_t stride;
+    i64 u0, u1, v0, v1;
+    u32 at(i64 u, i64 v) const { return px[v * stride + u]; }
+};
+
+// A premultiplied tint: each channel of a premultiplied texel scaled by it.
+struct Tint {
+    u32 rb, ag;  // factors in lanes: red and blue, alpha and green
+    u32 apply(u32 s) const {
+        const u32 rb2 = ((s >> 16) & 255) * (rb >> 16) << 16 | (s & 255) * (rb & 255);
+        const u32 ag2 = (s >> 24) * (ag >> 16) << 16 | ((s >> 8) & 255) * (ag & 255);
+        return div255x2(rb2) | div255x2(ag2) << 8;
+    }
+};
+
+inline u32 nearestTexel(const Texels& t, i64 u, i64 v) {
+    return t.at(std::clamp(u >> kFrac, t.u0, t.u1), std::clamp(v >> kFrac, t.v0, t.v1));
+}
+
+// Bilinear with 8-bit weights, two lanes at a time, rounded at each step; a
+// point on a texel's centre gives that texel exactly.
+inline u32 bilinearTexel(const Texels& t, i64 u, i64 v) {
+    const i64 iu = u >> kFrac, iv = v >> kFrac;
+    const u32 fu = static_cast<u32>((u >> (kFrac - 8)) & 255), fv = static_cast<u32>((v >> (kFrac - 8)) & 255);
+    const i64 a0 = std::clamp(iu, t.u0, t.u1), a1 = std::clamp(iu + 1, t.u0, t.u1);
+    const i64 b0 = std::clamp(iv, t.v0, t.v1), b1 = std::clamp(iv + 1, t.v0, t.v1);
+    auto mix = [](u32 p, u32 q, u32 w) {  // p (1 - w/256) + q w/256 in both lane pairs
+        const u32 rb = (((p & kLanes) * (256 - w) + (q & kLanes) * w + 0x00800080u) >> 8) & kLanes;
+        const u32 ag = ((((p >> 8) & kLanes) * (256 - w) + ((q >> 8) & kLanes) * w + 0x00800080u) >> 8) & kLanes;
+        return rb | ag << 8;
+    };
+    return mix(mix(t.at(a0, b0), t.at(a1, b0), fu), mix(t.at(a0, b1), t.at(a1, b1), fu), fv);
+}
+
+template <bool Smooth, bool Tinted>
+[[gnu::noinline]] void imageRun(u32* out, int n, i64 u, i64 du, i64 v, i64 dv, const Texels t, const Tint tint) {
+    for (int i = 0; i < n; ++i, u += du, v += dv) {
+        u32 s = Smooth ? bilinearTexel(t, u, v) : nearestTexel(t, u, v);
+        if (Tinted) s = tint.apply(s);
+        out[i] = over(out[i], s);
+    }
 }
 
 }  // namespace
@@ -331,16 +369,16 @@ void PixelRaster::triangles(const Vertex* v, std::size_t vertexCount, const int*
         if (sameRgb && sameA && c0.a == 255) {
             // Most of a frame: opaque fills of one colour.
             const u32 px = pack(c0.r, c0.g, c0.b);
-            cov.walk(target_, [&](int y, int from, int to) { fillRun(row(y) + from, to - from, px); });
+            cov.walk([&](int y, int from, int to) { fillRun(row(y) + from, to - from, px); });
         } else if (sameRgb && sameA) {
             const u32 a = c0.a;
             const u32 crb = (pack(c0.r, 0, c0.b) & 0x00FF00FFu) * a, cg = u32{c0.g} * a;
-            cov.walk(target_, [&](int y, int from, int to) { blendRun(row(y) + from, to - from, crb, cg, a); });
+            cov.walk([&](int y, int from, int to) { blendRun(row(y) + from, to - from, crb, cg, a); });
         } else if (sameRgb) {
             // Feathered edges: one colour fading out.
             const Plane pa = planeThrough(f, {double(c0.a), double(c1.a), double(c2.a)}, cov.bx, cov.by);
             const u32 rb = pack(c0.r, 0, c0.b) & 0x00FF00FFu, g = c0.g, px = pack(c0.r, c0.g, c0.b);
-            cov.walk(target_, [&](int y, int from, int to) {
+            cov.walk([&](int y, int from, int to) {
                 u32* p = row(y);
                 i64 va = pa.at(from, y);
                 for (int x = from; x < to; ++x, va += pa.dx) {
@@ -357,7 +395,7 @@ void PixelRaster::triangles(const Vertex* v, std::size_t vertexCount, const int*
             const Plane pb = planeThrough(f, {double(c0.b), double(c1.b), double(c2.b)}, cov.bx, cov.by);
             const Plane pa = planeThrough(f, {double(c0.a), double(c1.a), double(c2.a)}, cov.bx, cov.by);
             const bool opaque = sameA && c0.a == 255;
-            cov.walk(target_, [&](int y, int from, int to) {
+            cov.walk([&](int y, int from, int to) {
                 u32* p = row(y);
                 i64 vr = pr.at(from, y), vg = pg.at(from, y), vb = pb.at(from, y), va = pa.at(from, y);
                 if (opaque && gradientFits(vr, pr.dx, to - from) && gradientFits(vg, pg.dx, to - from) &&
@@ -424,47 +462,17 @@ void PixelRaster::images(const PixelImage& image, const TexturedQuad* quads, std
         }
 
         const bool plainTint = q.tint.r == 255 && q.tint.g == 255 && q.tint.b == 255 && q.tint.a == 255;
-        const u32 ta = q.tint.a, tr = div255(q.tint.r * ta), tg = div255(q.tint.g * ta), tb = div255(q.tint.b * ta);
-        auto texel = [&](int u, int v) {
-            return image.pixels[static_cast<std::ptrdiff_t>(v) * image.stride + u];
-        };
-        auto sample = [&](i64 u, i64 v) -> u32 {
-            if (!smooth) {
-                const int iu = static_cast<int>(std::clamp<i64>(u >> kFrac, u0, u1));
-                const int iv = static_cast<int>(std::clamp<i64>(v >> kFrac, v0, v1));
-                return texel(iu, iv);
-            }
-            const i64 iu = u >> kFrac, iv = v >> kFrac;
-            const u32 fu = static_cast<u32>((u >> (kFrac - 8)) & 255), fv = static_cast<u32>((v >> (kFrac - 8)) & 255);
-            const int a0 = static_cast<int>(std::clamp<i64>(iu, u0, u1)), a1 = static_cast<int>(std::clamp<i64>(iu + 1, u0, u1));
-            const int b0 = static_cast<int>(std::clamp<i64>(iv, v0, v1)), b1 = static_cast<int>(std::clamp<i64>(iv + 1, v0, v1));
-            const u32 t00 = texel(a0, b0);
-            if (fu == 0 && fv == 0) return t00;
-            const u32 t10 = texel(a1, b0), t01 = texel(a0, b1), t11 = texel(a1, b1);
-            const u32 w00 = (256 - fu) * (256 - fv), w10 = fu * (256 - fv), w01 = (256 - fu) * fv, w11 = fu * fv;
-            u32 out = 0;
-            for (int shift = 0; shift < 32; shift += 8) {
-                const u32 ch = ((t00 >> shift) & 255) * w00 + ((t10 >> shift) & 255) * w10 +
-                               ((t01 >> shift) & 255) * w01 + ((t11 >> shift) & 255) * w11;
-                out |= ((ch + 32768) >> 16) << shift;
-            }
-            return out;
-        };
+        const u32 ta = q.tint.a;
+        const Tint tint{div255(q.tint.r * ta) << 16 | div255(q.tint.b * ta), ta << 16 | div255(q.tint.g * ta)};
+        const Texels texels{image.pixels, image.stride, u0, u1, v0, v1};
+        auto run = smooth ? (plainTint ? imageRun<true, false> : imageRun<true, true>)
+                          : (plainTint ? imageRun<false, false> : imageRun<false, true>);
         auto span = [&](int y, int from, int to) {
-            u32* p = row(y);
-            i64 u = pu.at(from, y), v = pv.at(from, y);
-            for (int x = from; x < to; ++x, u += pu.dx, v += pv.dx) {
-                u32 t = sample(u, v);
-                if (!plainTint) t = scalePremultiplied(t, tr, tg, tb, ta);
-                if (t >> 24 == 255)
-                    p[x] = t;
-                else if (t != 0)
-                    p[x] = blendPremultiplied(p[x], t);
-            }
+            run(row(y) + from, to - from, pu.at(from, y), pu.dx, pv.at(from, y), pv.dx, texels, tint);
         };
         const Fixed first[3] = {f[0], f[1], f[2]}, second[3] = {f[0], f[2], f[3]};
-        if (cov.setUp(first, clip_)) cov.walk(target_, span);
-        if (cov.setUp(second, clip_)) cov.walk(target_, span);
+        if (cov.setUp(first, clip_)) cov.walk(span);
+        if (cov.setUp(second, clip_)) cov.walk(span);
     }
 }
 
