@@ -38,7 +38,8 @@ constexpr const char* kHelp =
     "$XDG_CONFIG_HOME/toybelt/settings (~/.config/toybelt/settings).\n"
     "\n"
     "environment:\n"
-    "  TOYBELT_DATA_DIR  a folder with the sounds (sounds/) and pictures (emblems/) to use\n";
+    "  TOYBELT_DATA_DIR  a folder with the sounds (sounds/) and pictures (emblems/) to use\n"
+    "  TOYBELT_RENDERER  gpu, software or auto (the default: software without a GPU)\n";
 
 // --check: the toy is up once its first frame is on screen; a frame that
 // never comes within the limit is a failure.

@@ -1,89 +1,15 @@
 // The desktop keys through the app's own loop: events go into SDL's queue as a
 // window system would put them there, and the app is looked at a turn later.
-#include <SDL.h>
 #include <SDL_mixer.h>
-#include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <string>
-#include <functional>
-#include <optional>
-#include <vector>
 
-#include "ToyClips.h"
-#include "platform/Stage.h"
-#include "platform/World.h"
-#include "platform/sdl/SdlApp.h"
+#include "AppSteps.h"
 
 namespace toy {
 namespace {
 
-// Runs one step after each turn, so the events a step pushes are handled by
-// the next turn before the following step looks.
-class Steps : public TurnObserver {
-public:
-    std::vector<std::function<void(Stage&)>> steps;
-    void turned(Stage& stage) override {
-        now_ = stage.now();
-        if (next_ < steps.size()) steps[next_++](stage);
-    }
-    std::optional<std::int64_t> wantsTurnAt() const override { return now_ + 5; }
-    bool finished() const override { return next_ >= steps.size(); }
-
-private:
-    std::size_t next_ = 0;
-    std::int64_t now_ = 0;
-};
-
-void key(SDL_Keycode sym, Uint16 mod = KMOD_NONE, bool repeat = false) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.repeat = repeat ? 1 : 0;
-    e.key.keysym.sym = sym;
-    e.key.keysym.mod = mod;
-    SDL_PushEvent(&e);
-    e.type = SDL_KEYUP;
-    e.key.state = SDL_RELEASED;
-    SDL_PushEvent(&e);
-}
-
-void click(int x, int y) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = SDL_PRESSED;
-    e.button.clicks = 2;  // a double click, as a window system would count it
-    e.button.x = x;
-    e.button.y = y;
-    SDL_PushEvent(&e);
-    e.type = SDL_MOUSEBUTTONUP;
-    e.button.state = SDL_RELEASED;
-    SDL_PushEvent(&e);
-}
-
-class AppKeys : public ::testing::Test {
-protected:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        options_.assetDir = TOYBELT_ASSET_DIR;
-        options_.start = startToy;
-        options_.observer = &steps_;
-    }
-    void run() {
-        SdlApp app(options_);
-        app_ = &app;
-        std::string error;
-        ASSERT_TRUE(app.start(error)) << error;
-        app.run();
-        app_ = nullptr;
-    }
-    AppOptions options_;
-    Steps steps_;
-    SdlApp* app_ = nullptr;
-};
+using AppKeys = AppSteps;
 
 TEST_F(AppKeys, F11AndAltEnterToggleFullScreenAndNothingElseDoes) {
     std::vector<bool> seen;
@@ -146,18 +72,13 @@ TEST_F(AppKeys, TheWindowStaysWithinItsLargestSize) {
     options_.remembered.width = 32767;
     options_.remembered.height = 32767;
     std::vector<int> sides;
-    auto window = [] {
-        for (Uint32 id = 1; id < 1000; ++id)
-            if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
-        return static_cast<SDL_Window*>(nullptr);
-    };
     auto look = [&] {
         int w = 0, h = 0;
-        SDL_GetWindowSize(window(), &w, &h);
+        SDL_GetWindowSize(appWindow(), &w, &h);
         sides.push_back(std::max(w, h));
     };
     steps_.steps = {
-        [&](Stage&) { look(); SDL_SetWindowSize(window(), 30000, 20000); },
+        [&](Stage&) { look(); SDL_SetWindowSize(appWindow(), 30000, 20000); },
         [&](Stage&) { look(); },
     };
     run();

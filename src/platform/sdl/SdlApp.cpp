@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
 #include <vector>
 
@@ -69,6 +70,48 @@ bool envOn(const char* name) {
 }
 }  // namespace
 
+Painter painterFromEnvironment() {
+    const char* v = std::getenv("TOYBELT_RENDERER");
+    const std::string_view want = v ? v : "";
+    if (want == "gpu") return Painter::Gpu;
+    if (want == "software") return Painter::Software;
+    if (!want.empty() && want != "auto")
+        std::fprintf(stderr, "toybelt: TOYBELT_RENDERER=%s is not gpu, software or auto; choosing by itself\n", v);
+    return Painter::Auto;
+}
+
+bool isSoftwareRasteriser(std::string_view glRenderer) {
+    std::string lower(glRenderer);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* cpu : {"llvmpipe", "softpipe", "swiftshader", "software rasterizer", "swrast"})
+        if (lower.find(cpu) != std::string::npos) return true;
+    return false;
+}
+
+namespace {
+
+// A Linux machine without a GPU has no DRM device at all; elsewhere a GPU is
+// taken to be there and the renderer is asked what it runs on.
+bool gpuDeviceMissing() {
+#ifdef __linux__
+    std::error_code ec;
+    return !std::filesystem::exists("/dev/dri", ec);
+#else
+    return false;
+#endif
+}
+
+// What the current GL context draws with, without linking GL: "" when unknown.
+std::string glRendererName() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get ? get(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+}  // namespace
+
 SdlApp::SdlApp(AppOptions options) : options_(std::move(options)), http_(std::make_unique<NoNetwork>()) {}
 
 SdlApp::~SdlApp() {
@@ -81,6 +124,7 @@ SdlApp::~SdlApp() {
     canvas_.reset();
     dropLayers();
     dropFrame();
+    if (own_) SDL_FreeSurface(own_);
     if (frameStats_) std::fclose(frameStats_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -93,6 +137,34 @@ void SdlApp::setHttpLoader(std::unique_ptr<WorldHttp> loader) {
 }
 
 std::int64_t SdlApp::now() const { return static_cast<std::int64_t>(SDL_GetTicks64() - startTicks_); }
+
+bool SdlApp::startGpu(std::string& error) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) {
+        std::fprintf(stderr, "toybelt: no accelerated renderer (%s); painting in software\n", SDL_GetError());
+        if (startSoftware()) return true;
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer_) {
+        error = std::string("cannot create a renderer: ") + SDL_GetError();
+        return false;
+    }
+    canvas_ = std::make_unique<SdlCanvas>(renderer_);
+    return true;
+}
+
+bool SdlApp::startSoftware() {
+    // The window's pixels in plain memory, not a texture of a hidden renderer.
+    setHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!SDL_GetWindowSurface(window_)) {
+        std::fprintf(stderr, "toybelt: the window gives no pixels to paint (%s); using a renderer\n", SDL_GetError());
+        return false;
+    }
+    auto soft = std::make_unique<SoftCanvas>();
+    soft_ = soft.get();
+    canvas_ = std::move(soft);
+    return true;
+}
 
 bool SdlApp::start(std::string& error) {
     // A touch is one pointer: no mouse events made from touches, no touches
@@ -144,16 +216,23 @@ bool SdlApp::start(std::string& error) {
         windowed_.x = x;
         windowed_.y = y;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer_) {
-        std::fprintf(stderr, "toybelt: no accelerated renderer (%s); drawing in software\n", SDL_GetError());
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    // Without a GPU the app paints the window itself: a GL driver that
+    // rasterises on the CPU costs far more time and memory for the same picture.
+    const Painter painter = painterFromEnvironment();
+    const bool software = painter == Painter::Software || (painter == Painter::Auto && gpuDeviceMissing());
+    if (!(software && startSoftware()) && !startGpu(error)) return false;
+    if (!soft_ && painter == Painter::Auto && renderer_) {
+        SDL_RendererInfo info{};
+        const bool gl = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name && std::string_view(info.name).rfind("opengl", 0) == 0;
+        const std::string name = gl ? glRendererName() : "";
+        if ((gl && isSoftwareRasteriser(name)) || (info.name && std::string_view(info.name) == "software")) {
+            SDL_Renderer* gpu = renderer_;
+            canvas_.reset();
+            renderer_ = nullptr;
+            SDL_DestroyRenderer(gpu);
+            if (!startSoftware() && !startGpu(error)) return false;
+        }
     }
-    if (!renderer_) {
-        error = std::string("cannot create a renderer: ") + SDL_GetError();
-        return false;
-    }
-    canvas_ = std::make_unique<SdlCanvas>(renderer_);
     // Debugging and measuring switches: every frame whole, the redrawn
     // rectangles tinted, a line per frame (clock, ms, calls, redrawn pixels).
     damageFailed_ = envOn("TOYBELT_FULL_REDRAW");
@@ -186,12 +265,18 @@ bool SdlApp::start(std::string& error) {
 
 void SdlApp::updateLetterbox() {
     int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) {
+    if (!drawableSize(w, h)) {
         std::fprintf(stderr, "toybelt: cannot read the drawing size: %s\n", SDL_GetError());
         SDL_GetWindowSize(window_, &w, &h);
     }
     box_ = Letterbox::fit(w, h, Stage::kWidth, Stage::kHeight);
     canvas_->setLetterbox(box_);
+}
+
+bool SdlApp::drawableSize(int& w, int& h) const {
+    if (renderer_) return SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0;
+    SDL_GetWindowSizeInPixels(window_, &w, &h);
+    return w > 0 && h > 0;
 }
 
 void SdlApp::pointer(bool down, Point windowPixel) {
@@ -268,7 +353,7 @@ void SdlApp::handle(const SDL_Event& e) {
         mouseHeld_ = down;
         int ww = 0, wh = 0, ow = 0, oh = 0;
         SDL_GetWindowSize(window_, &ww, &wh);
-        if (SDL_GetRendererOutputSize(renderer_, &ow, &oh) != 0 || ww <= 0 || wh <= 0) {
+        if (!drawableSize(ow, oh) || ww <= 0 || wh <= 0) {
             ow = ww;
             oh = wh;
         }
@@ -289,7 +374,7 @@ void SdlApp::handle(const SDL_Event& e) {
             finger_.reset();
         }
         int ow = 0, oh = 0;
-        if (SDL_GetRendererOutputSize(renderer_, &ow, &oh) != 0) SDL_GetWindowSize(window_, &ow, &oh);
+        if (!drawableSize(ow, oh)) SDL_GetWindowSize(window_, &ow, &oh);
         // Finger positions are fractions of the window.
         pointer(down, {e.tfinger.x * ow, e.tfinger.y * oh});
         break;
@@ -467,6 +552,119 @@ void SdlApp::compareWithWhole(const FrameRecord& frame, int w, int h) {
                  static_cast<long long>(stage_ ? stage_->now() : 0), differ, worst);
 }
 
+std::vector<SDL_Rect> SdlApp::changedPixels(const FrameRecord& next, const SDL_Rect& stageArea) const {
+    std::vector<SDL_Rect> rects;
+    long long changed = 0;
+    for (const Rect& r : next.changesSince(*last_)) {
+        // Out to whole pixels, and two more for smoothing and text placed on whole pixels.
+        const Point a = box_.toDevice({r.x, r.y}), b = box_.toDevice({r.x + r.w, r.y + r.h});
+        const int x0 = static_cast<int>(std::floor(a.x)) - 2, y0 = static_cast<int>(std::floor(a.y)) - 2;
+        const SDL_Rect px{x0, y0, static_cast<int>(std::ceil(b.x)) + 2 - x0, static_cast<int>(std::ceil(b.y)) + 2 - y0};
+        SDL_Rect in;
+        if (SDL_IntersectRect(&px, &stageArea, &in)) {
+            rects.push_back(in);
+            changed += static_cast<long long>(in.w) * in.h;
+        }
+    }
+    // Most of the stage: one rectangle over all of it costs less than pieces.
+    if (changed * 5 > static_cast<long long>(stageArea.w) * stageArea.h * 2) return {stageArea};
+    return rects;
+}
+
+bool SdlApp::presentSoftware(Stage& stage, bool everything, long long& pixels) {
+    SDL_Surface* window = SDL_GetWindowSurface(window_);  // made anew after a change of size
+    if (!window || window->w <= 0 || window->h <= 0) return false;
+    const bool direct = window->format->BytesPerPixel == 4 && window->format->Rmask == 0xFF0000 &&
+                        window->format->Gmask == 0xFF00 && window->format->Bmask == 0xFF;
+    SDL_Surface* paint = window;
+    if (!direct) {
+        // Another pixel layout: painted into a picture of our own, copied across converted.
+        if (!own_ || own_->w != window->w || own_->h != window->h) {
+            if (own_) SDL_FreeSurface(own_);
+            own_ = SDL_CreateRGBSurfaceWithFormat(0, window->w, window->h, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (!own_) return false;
+            everything = true;
+        }
+        paint = own_;
+    }
+    if (window->w != frameW_ || window->h != frameH_) {
+        frameW_ = window->w;
+        frameH_ = window->h;
+        everything = true;
+    }
+    std::unique_ptr<FrameRecord> next = std::make_unique<FrameRecord>(canvas_.get());
+    stage.render(*next);
+    const SDL_Rect stageArea = stageClip(box_);
+    std::vector<SDL_Rect> rects;
+    if (everything || !last_) {
+        everything = true;
+        rects.push_back(stageArea);
+    } else {
+        rects = changedPixels(*next, stageArea);
+        // Last frame's tint comes off again.
+        for (const SDL_Rect& w : washed_) {
+            SDL_Rect in;
+            if (SDL_IntersectRect(&w, &stageArea, &in)) rects.push_back(in);
+        }
+    }
+    washed_.clear();
+    if (SDL_MUSTLOCK(paint) && SDL_LockSurface(paint) != 0) return false;
+    soft_->setTarget({static_cast<std::uint32_t*>(paint->pixels), paint->w, paint->h, paint->pitch / 4});
+    if (everything) soft_->clear({0, 0, 0, 255});  // the bars beside the stage too
+    const double inv = box_.scale > 0 ? 1 / box_.scale : 1;
+    for (const SDL_Rect& r : rects) {
+        soft_->setClip({r.x, r.y, r.x + r.w, r.y + r.h});
+        if (!everything) soft_->clear({0, 0, 0, 255});
+        const Point s = box_.toStage({static_cast<double>(r.x), static_cast<double>(r.y)});
+        next->replay(*soft_, {s.x - inv, s.y - inv, (r.w + 2) * inv, (r.h + 2) * inv});
+        pixels += static_cast<long long>(r.w) * r.h;
+    }
+    if (checkDamage_ && !everything) {
+        // The same frame painted whole into a picture of its own, compared pixel for pixel.
+        std::vector<std::uint32_t> whole(static_cast<std::size_t>(paint->w) * paint->h);
+        soft_->setTarget({whole.data(), paint->w, paint->h, paint->w});
+        soft_->clear({0, 0, 0, 255});
+        soft_->setClip({stageArea.x, stageArea.y, stageArea.x + stageArea.w, stageArea.y + stageArea.h});
+        next->replay(*soft_);
+        long long differ = 0;
+        int worst = 0;
+        for (int y = 0; y < paint->h; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(paint->pixels) +
+                                                                     static_cast<std::ptrdiff_t>(y) * paint->pitch);
+            for (int x = 0; x < paint->w; ++x) {
+                const std::uint32_t a = row[x] & 0xFFFFFF, b = whole[static_cast<std::size_t>(y) * paint->w + x] & 0xFFFFFF;
+                if (a == b) continue;
+                ++differ;
+                for (int sh = 0; sh < 24; sh += 8)
+                    worst = std::max(worst, std::abs(static_cast<int>((a >> sh) & 255) - static_cast<int>((b >> sh) & 255)));
+            }
+        }
+        std::fprintf(stderr, "toybelt: frame at %lld ms, drawn in pieces against whole: %lld pixels differ, by at most %d\n",
+                     static_cast<long long>(stage.now()), differ, worst);
+        soft_->setTarget({static_cast<std::uint32_t*>(paint->pixels), paint->w, paint->h, paint->pitch / 4});
+    }
+    if (showDamage_ && !everything) {
+        for (const SDL_Rect& r : rects) {
+            soft_->setClip({r.x, r.y, r.x + r.w, r.y + r.h});
+            soft_->wash({255, 0, 160, 70});
+        }
+        washed_ = rects;
+    }
+    if (SDL_MUSTLOCK(paint)) SDL_UnlockSurface(paint);
+    bool ok = true;
+    if (!direct) {
+        for (SDL_Rect r : everything ? std::vector<SDL_Rect>{SDL_Rect{0, 0, paint->w, paint->h}} : rects)
+            ok = SDL_BlitSurface(paint, &r, window, &r) == 0 && ok;
+    }
+    if (everything) {
+        ok = SDL_UpdateWindowSurface(window_) == 0 && ok;
+    } else if (!rects.empty()) {
+        ok = SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) == 0 && ok;
+    }
+    last_ = std::move(next);
+    return ok;
+}
+
 bool SdlApp::presentDamaged(Stage& stage, bool everything, long long& pixels) {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
@@ -490,18 +688,9 @@ bool SdlApp::presentDamaged(Stage& stage, bool everything, long long& pixels) {
         everything = true;
         rects.push_back(stageArea);
     } else {
-        for (const Rect& r : next->changesSince(*last_)) {
-            // Out to whole pixels, and two more for smoothing and text placed on whole pixels.
-            const Point a = box_.toDevice({r.x, r.y}), b = box_.toDevice({r.x + r.w, r.y + r.h});
-            const int x0 = static_cast<int>(std::floor(a.x)) - 2, y0 = static_cast<int>(std::floor(a.y)) - 2;
-            const SDL_Rect px{x0, y0, static_cast<int>(std::ceil(b.x)) + 2 - x0, static_cast<int>(std::ceil(b.y)) + 2 - y0};
-            SDL_Rect in;
-            if (SDL_IntersectRect(&px, &stageArea, &in)) rects.push_back(in);
-        }
+        rects = changedPixels(*next, stageArea);
     }
-    long long changed = 0;
-    for (const SDL_Rect& r : rects) changed += static_cast<long long>(r.w) * r.h;
-    if (!everything && last_ && changed * 5 > static_cast<long long>(stageArea.w) * stageArea.h * 2) {
+    if (!everything && rects.size() == 1 && SDL_RectEquals(&rects[0], &stageArea)) {
         // Most of the frame changed (the splash's animation, a screen sliding
         // in): drawn whole straight into the window, which costs less than
         // into the kept picture and then a copy of it; the picture is drawn
@@ -564,6 +753,19 @@ bool SdlApp::present(Stage& stage) {
     const auto started = std::chrono::steady_clock::now();
     const long long callsBefore = canvas_->drawCalls();
     long long pixels = 0;
+    if (soft_) {
+        ok = presentSoftware(stage, everything || damageFailed_, pixels);
+        if (!ok) {
+            std::fprintf(stderr, "toybelt: painting the window failed: %s\n", SDL_GetError());
+            redraw_ = true;
+        }
+        if (frameStats_) {
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+            std::fprintf(frameStats_, "%lld %.3f %lld %lld\n", static_cast<long long>(stage.now()), ms,
+                         canvas_->drawCalls() - callsBefore, pixels);
+        }
+        return finishPresent();
+    }
     // Only what changed is drawn onto a kept picture of the frame.
     if (!damageFailed_) {
         drawn = ok = presentDamaged(stage, everything, pixels);
@@ -592,6 +794,10 @@ bool SdlApp::present(Stage& stage) {
                      canvas_->drawCalls() - callsBefore, pixels);
     }
     SDL_RenderPresent(renderer_);
+    return finishPresent();
+}
+
+bool SdlApp::finishPresent() {
     if (!presented_) {
         presented_ = true;
         // Decoding the pictures waits for the first frame, so it never delays it.

@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/Atlas.h"
 #include "platform/FrameRecord.h"
@@ -20,6 +22,7 @@
 #include "platform/sdl/AtlasLoader.h"
 #include "platform/sdl/DesktopSettings.h"
 #include "platform/sdl/SdlCanvas.h"
+#include "platform/sdl/SoftCanvas.h"
 
 namespace toy {
 
@@ -37,6 +40,16 @@ struct AppOptions {
     DesktopSettings remembered;
     bool fullscreen = false;
 };
+
+// Who paints the window: SDL's renderer (OpenGL or whatever SDL picks), or
+// the app's own rasteriser straight into the window's pixels.
+enum class Painter { Auto, Gpu, Software };
+
+// TOYBELT_RENDERER: "gpu", "software", or "auto" (the default, also for an
+// empty or unknown value, which is reported).
+Painter painterFromEnvironment();
+// A GL renderer string that names a rasteriser running on the CPU.
+bool isSoftwareRasteriser(std::string_view glRenderer);
 
 // The app's log: trace lines to stderr; sound and other events are not shown.
 class StderrTrace : public TraceSink {
@@ -69,6 +82,8 @@ public:
     void toggleMute();
     bool fullscreen() const;
     bool muted() const { return stage_ && stage_->sounds().muted(); }
+    // Whether the frames are painted by the app's own rasteriser.
+    bool paintsInSoftware() const { return soft_ != nullptr; }
     // What to remember of this run: the windowed size and place (also while
     // full screen), full screen, mute.
     DesktopSettings remembered() const;
@@ -85,6 +100,19 @@ private:
     void handle(const SDL_Event& e);
     void pointer(bool down, Point windowPixel);
     void updateLetterbox();
+    // The window's size in the pixels drawn.
+    bool drawableSize(int& w, int& h) const;
+    // Sets up painting: SDL's renderer, or the window's own pixels.
+    bool startGpu(std::string& error);
+    bool startSoftware();
+    // The stage's pixels that changed since the last frame, or the whole
+    // stage when most of it did.
+    std::vector<SDL_Rect> changedPixels(const FrameRecord& next, const SDL_Rect& stageArea) const;
+    // Paints the changed rectangles into the window's pixels and pushes just
+    // those to the screen.
+    bool presentSoftware(Stage& stage, bool everything, long long& pixels);
+    // After a frame reached the screen, whichever way.
+    bool finishPresent();
     void installEmblems(Stage& stage);
     // Clears `target` (null: the window) and draws the stage, or one layer of
     // it, clipped to the letterbox.
@@ -107,7 +135,10 @@ private:
     std::uint64_t startTicks_ = 0;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<SdlCanvas> canvas_;
+    std::unique_ptr<WindowCanvas> canvas_;
+    SoftCanvas* soft_ = nullptr;  // canvas_ when painting in software
+    SDL_Surface* own_ = nullptr;  // painted into when the window's pixels are not 32-bit RGB
+    std::vector<SDL_Rect> washed_;  // tinted last frame: drawn clean again in this one
     std::unique_ptr<AtlasLoader> emblems_;  // until its pixels reach the canvas
     bool presented_ = false;
     Letterbox box_;

@@ -1,0 +1,58 @@
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/PixelRaster.h"
+#include "platform/sdl/WindowCanvas.h"
+
+namespace toy {
+
+// The window's canvas without a GPU: the app's own rasteriser paints the
+// frame straight into 32-bit pixels (the window's surface), so nothing of a
+// graphics driver is loaded and only the rectangles drawn cost anything.
+class SoftCanvas : public WindowCanvas {
+public:
+    SoftCanvas();
+
+    // Where the drawing goes; the clip becomes all of it.
+    void setTarget(const PixelBuffer& target) { raster_.setTarget(target); }
+    // Later drawing touches only these window pixels.
+    void setClip(PixelRect r) { raster_.setClip(r); }
+    // Fills the clip with an opaque colour.
+    void clear(Color c) { raster_.clear(c); }
+    // Blends a colour over the clip (the debugging tint of redrawn places).
+    void wash(Color c);
+
+    void dropTextures() override { texts_.clear(); }
+    std::size_t cachedTexts() const override { return texts_.size(); }
+    void setImage(TextureId id, SDL_Surface* pixels) override;
+    bool hasTexture(TextureId id) const override;
+
+protected:
+    void drawTriangles(const std::vector<Vertex>& v, const std::vector<int>& idx) override;
+    void drawText(std::string_view s, Point at, double size, Color c, Align align, bool bold,
+                  double angleDeg) override;
+    void drawImages(TextureId id, const std::vector<ImageQuad>& quads) override;
+    void drawImage(TextureId id, Rect src, const std::array<Point, 4>& quad, Color tint) override;
+
+private:
+    // Premultiplied pixels of a text or picture.
+    struct Pixels {
+        std::vector<std::uint32_t> px;
+        int w = 0, h = 0, ascent = 0;
+        PixelImage image() const { return {px.data(), w, h, w}; }
+    };
+    static Pixels premultiplied(SDL_Surface* surface);
+    // Positions from stage units to window pixels.
+    void mapFromStage() { raster_.setDeviceMap(box_.scale, {box_.offsetX, box_.offsetY}); }
+
+    PixelRaster raster_;
+    TextCache<Pixels> texts_;
+    std::unordered_map<int, Pixels> images_;
+    std::vector<TexturedQuad> quads_;
+};
+
+}  // namespace toy
