@@ -94,9 +94,6 @@ void BeltLamps::follow(bool soundChanged) {
     } else {
         unsubscribeTick(kFollowKey);
     }
-    // While lit, the lamps are the stage's live clip: a world that can draws
-    // them alone over pictures of the rest.
-    if (busy != stage().isLiveClip(*this)) stage().setLiveClip(busy ? this : nullptr);
 }
 
 BeltLamps::Colours BeltLamps::colours() const {

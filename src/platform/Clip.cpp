@@ -376,12 +376,7 @@ Rect Clip::boundsIn(const Affine& t) const {
 Rect Clip::stageBounds() const { return boundsIn(stageTransform()); }
 
 void Clip::invalidate() {
-    if (!stage_) return;
-    if (stage_->isLiveClip(*this)) {
-        stage_->markLiveDirty();
-    } else {
-        stage_->markDirty();
-    }
+    if (stage_) stage_->markDirty();
 }
 
 void Clip::detached() {

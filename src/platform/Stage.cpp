@@ -300,7 +300,6 @@ void Stage::renderClip(Clip& c, const Affine& parent, double alpha, Canvas& canv
 
 void Stage::render(Canvas& canvas) {
     dirty_ = false;
-    liveDirty_ = false;
     if (root_) renderClip(*root_, Affine{}, 1.0, canvas);
     for (auto& overlay : overlays_) {
         canvas.setTransform(Affine{});
@@ -311,63 +310,7 @@ void Stage::render(Canvas& canvas) {
     canvas.flush();
 }
 
-void Stage::setLiveClip(Clip* clip) {
-    live_ = clip ? clip->weak_from_this() : std::weak_ptr<Clip>{};
-    liveRaw_ = clip;
-    markDirty();
-}
-
-Clip* Stage::liveClip() const {
-    auto c = live_.lock();
-    return c && c->onStage() ? c.get() : nullptr;
-}
-
-void Stage::renderLayerOf(Clip& c, const Affine& parent, double alpha, Canvas& canvas, Layer want, Layer& at) {
-    const bool live = &c == liveRaw_;
-    if (live) at = Layer::Live;
-    if (c.visible() && c.alpha() > 0) {
-        Affine t = parent * c.localTransform();
-        double a = alpha * c.alpha();
-        if (at == want) {
-            canvas.setTransform(t);
-            canvas.setAlpha(a);
-            canvas.beginPart(&c);
-            c.draw(canvas);
-        }
-        for (auto& ch : c.children()) {
-            if (at > want) break;  // the rest belongs to a later layer
-            renderLayerOf(*ch, t, a, canvas, want, at);
-        }
-    } else if (at == Layer::Below && liveRaw_ && c.contains(liveRaw_)) {
-        at = Layer::Above;  // a hidden live clip: all after it is above
-    }
-    if (live) at = Layer::Above;
-}
-
-void Stage::renderLayer(Canvas& canvas, Layer layer) {
-    if (layer == Layer::Live) {
-        liveDirty_ = false;
-    } else {
-        dirty_ = false;
-    }
-    Layer at = Layer::Below;
-    if (root_) renderLayerOf(*root_, Affine{}, 1.0, canvas, layer, at);
-    if (layer == Layer::Above) {
-        for (auto& overlay : overlays_) {
-            canvas.setTransform(Affine{});
-            canvas.setAlpha(1);
-            canvas.beginPart(&overlay);
-            overlay(canvas);
-        }
-    }
-    canvas.flush();
-}
-
 void Stage::clipDetached(Clip& c) {
-    if (&c == liveRaw_) {
-        live_.reset();
-        liveRaw_ = nullptr;
-    }
     sounds_.unwatch(c);
     std::erase_if(tickSubs_, [&](const TickSub& s) { return s.raw == &c; });
     std::erase_if(timers_, [&](const auto& kv) { return kv.second.raw == &c; });

@@ -138,25 +138,9 @@ public:
 
     // Redraw bookkeeping: anything visible changed since the last render.
     void markDirty() { dirty_ = true; }
-    bool dirty() const { return dirty_ || liveDirty_; }
+    bool dirty() const { return dirty_; }
     void render(Canvas& canvas);
 
-    // One clip that changes often on its own while the rest stands still (the
-    // belt's lamps). A world may keep pictures of what lies below and above it
-    // and, when only it changed, draw just it between them. One at a time;
-    // null (or a clip off the stage) for none.
-    void setLiveClip(Clip* clip);
-    Clip* liveClip() const;
-    bool isLiveClip(const Clip& c) const { return &c == liveRaw_; }
-    void markLiveDirty() { liveDirty_ = true; }
-    // Something changed since the last render, and only the live clip.
-    bool onlyLiveDirty() const { return liveDirty_ && !dirty_; }
-    // The parts of a frame split at the live clip, in drawing order: what is
-    // drawn before it, its subtree, and everything after it with the overlay.
-    // Drawing Below and Above settles the rest; drawing Live settles the live clip.
-    enum class Layer { Below, Live, Above };
-    void renderLayer(Canvas& canvas, Layer layer);
-    // Extra layer drawn above the root (captions); set by the app.
     // Layers drawn above the root in the order added (captions, the mute mark).
     void addOverlay(std::function<void(Canvas&)> overlay) { overlays_.push_back(std::move(overlay)); }
 
@@ -182,7 +166,6 @@ private:
     };
     void bubble(PointerType type, Clip* target, Point p);
     void renderClip(Clip& c, const Affine& parent, double alpha, Canvas& canvas);
-    void renderLayerOf(Clip& c, const Affine& parent, double alpha, Canvas& canvas, Layer want, Layer& at);
     void collectPlaying(Clip& c, std::vector<ClipPtr>& out) const;
 
     StageServices services_;
@@ -208,9 +191,6 @@ private:
     bool pointerHeld_ = false;
     bool traceLabels_ = false;
     bool dirty_ = true;
-    bool liveDirty_ = false;
-    std::weak_ptr<Clip> live_;
-    const Clip* liveRaw_ = nullptr;
     std::vector<std::function<void(Canvas&)>> overlays_;
     ClipPtr root_;  // last: destroyed first
 };

@@ -100,7 +100,6 @@ TEST(BeltLamps, OnBothBeltsTheBrightestSoundCountsAndAStopDarkensAtOnce) {
         Channel flat = w.stage().sounds().create(kFlat)->play(0, 0);
         w.wait(100);
         EXPECT_NEAR(lamps.level() * 255, 100, 0.01) << "the flat one is brighter than the loop";
-        EXPECT_EQ(w.stage().liveClip(), &lamps) << "lit, the lamps may be drawn alone";
         w.wait(500);  // the loop reaches 144 * kLoopLight = 64.8; the flat one ended at 200 ms
         EXPECT_NEAR(lamps.level() * 255, 144 * kLoopLight, 0.01);
 
@@ -113,7 +112,6 @@ TEST(BeltLamps, OnBothBeltsTheBrightestSoundCountsAndAStopDarkensAtOnce) {
         EXPECT_EQ(lamps.level(), 0) << "a stop-all darkens everything in the same turn";
         EXPECT_FALSE(lamps.ticking());
         EXPECT_EQ(primitivesOf(lamps), 0);
-        EXPECT_EQ(w.stage().liveClip(), nullptr);
         (void)rising;
         (void)flat;
     }

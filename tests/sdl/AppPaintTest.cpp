@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 #include "AppSteps.h"
 #include "belts/BeltArt.h"
@@ -59,7 +60,7 @@ protected:
         while (in >> at >> ms >> calls >> pixels) out.push_back(pixels);
         return out;
     }
-    std::string stats_ = ::testing::TempDir() + "toybelt-paint-stats.txt";
+    std::string stats_ = ::testing::TempDir() + "toybelt-paint-stats-" + std::to_string(::getpid()) + ".txt";
 };
 
 // Every frame painted in pieces onto the kept pixels equals the same frame

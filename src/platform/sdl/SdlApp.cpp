@@ -122,7 +122,6 @@ SdlApp::~SdlApp() {
     audio_.reset();
     emblems_.reset();  // joins a decode still under way
     canvas_.reset();
-    dropLayers();
     dropFrame();
     if (own_) SDL_FreeSurface(own_);
     if (frameStats_) std::fclose(frameStats_);
@@ -336,7 +335,6 @@ void SdlApp::handle(const SDL_Event& e) {
         break;
     case SDL_RENDER_DEVICE_RESET:
         canvas_->dropTextures();
-        dropLayers();
         dropFrame();
         redraw_ = true;
         break;
@@ -448,70 +446,15 @@ SDL_Rect stageClip(const Letterbox& box) {
 }
 }  // namespace
 
-bool SdlApp::drawInto(SDL_Texture* target, SDL_Color clear, Stage& stage, const Stage::Layer* layer) {
+bool SdlApp::drawInto(SDL_Texture* target, SDL_Color clear, Stage& stage) {
     bool ok = SDL_SetRenderTarget(renderer_, target) == 0;
     ok = SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a) == 0 && ok;
     ok = SDL_RenderClear(renderer_) == 0 && ok;
     const SDL_Rect clip = stageClip(box_);
     ok = SDL_RenderSetClipRect(renderer_, &clip) == 0 && ok;
     ok = SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND) == 0 && ok;
-    if (layer) {
-        stage.renderLayer(*canvas_, *layer);
-    } else {
-        stage.render(*canvas_);
-    }
+    stage.render(*canvas_);
     ok = SDL_RenderSetClipRect(renderer_, nullptr) == 0 && ok;
-    return ok;
-}
-
-void SdlApp::dropLayers() {
-    if (below_) SDL_DestroyTexture(below_);
-    if (above_) SDL_DestroyTexture(above_);
-    below_ = above_ = nullptr;
-    layersValid_ = false;
-}
-
-bool SdlApp::presentLayered(Stage& stage, bool everything) {
-    int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
-    if (!below_ || w != layersW_ || h != layersH_) {
-        dropLayers();
-        below_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-        above_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-        // Drawn with the usual blending onto clear pixels, the picture above
-        // holds premultiplied colour, so it goes on top as such.
-        const SDL_BlendMode premultiplied =
-            SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
-                                       SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
-        // Copied pixel for pixel: no filtering to pay for.
-        if (!below_ || !above_ || SDL_SetTextureBlendMode(below_, SDL_BLENDMODE_NONE) != 0 ||
-            SDL_SetTextureBlendMode(above_, premultiplied) != 0 ||
-            SDL_SetTextureScaleMode(below_, SDL_ScaleModeNearest) != 0 ||
-            SDL_SetTextureScaleMode(above_, SDL_ScaleModeNearest) != 0) {
-            dropLayers();
-            return false;
-        }
-        layersW_ = w;
-        layersH_ = h;
-    }
-    bool ok = true;
-    if (everything || !layersValid_ || !stage.onlyLiveDirty()) {
-        const Stage::Layer lower = Stage::Layer::Below, upper = Stage::Layer::Above;
-        ok = drawInto(below_, SDL_Color{0, 0, 0, 255}, stage, &lower);
-        const long long before = canvas_->primitives();
-        ok = drawInto(above_, SDL_Color{0, 0, 0, 0}, stage, &upper) && ok;
-        aboveUsed_ = canvas_->primitives() != before;
-        layersValid_ = ok;
-    }
-    const Stage::Layer live = Stage::Layer::Live;
-    ok = SDL_SetRenderTarget(renderer_, nullptr) == 0 && ok;
-    ok = SDL_RenderCopy(renderer_, below_, nullptr, nullptr) == 0 && ok;
-    const SDL_Rect clip = stageClip(box_);
-    ok = SDL_RenderSetClipRect(renderer_, &clip) == 0 && ok;
-    ok = SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND) == 0 && ok;
-    stage.renderLayer(*canvas_, live);
-    ok = SDL_RenderSetClipRect(renderer_, nullptr) == 0 && ok;
-    if (aboveUsed_) ok = SDL_RenderCopy(renderer_, above_, nullptr, nullptr) == 0 && ok;
     return ok;
 }
 
@@ -776,17 +719,7 @@ bool SdlApp::present(Stage& stage) {
             pixels = 0;
         }
     }
-    // A stage with a live clip (the belt's lamps while they light) costs a
-    // frame of that clip alone, not of the whole stage.
-    if (!drawn && stage.liveClip() && !layersFailed_) {
-        drawn = ok = presentLayered(stage, everything);
-        // A renderer that cannot keep the pictures draws every frame whole.
-        layersFailed_ = !drawn;
-    }
-    if (!drawn) {
-        dropLayers();
-        ok = drawInto(nullptr, SDL_Color{0, 0, 0, 255}, stage, nullptr);
-    }
+    if (!drawn) ok = drawInto(nullptr, SDL_Color{0, 0, 0, 255}, stage);
     if (!ok) std::fprintf(stderr, "toybelt: drawing the frame failed: %s\n", SDL_GetError());
     if (frameStats_) {
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();

@@ -114,14 +114,8 @@ private:
     // After a frame reached the screen, whichever way.
     bool finishPresent();
     void installEmblems(Stage& stage);
-    // Clears `target` (null: the window) and draws the stage, or one layer of
-    // it, clipped to the letterbox.
-    bool drawInto(SDL_Texture* target, SDL_Color clear, Stage& stage, const Stage::Layer* layer);
-    // The frame from the pictures below and above the stage's live clip, with
-    // the live clip drawn between them; the pictures are redrawn when anything
-    // else changed. False when the renderer cannot keep such pictures.
-    bool presentLayered(Stage& stage, bool everything);
-    void dropLayers();
+    // Clears `target` (null: the window) and draws the stage clipped to the letterbox.
+    bool drawInto(SDL_Texture* target, SDL_Color clear, Stage& stage);
     // Redraws only the rectangles where this frame differs from the last onto
     // a kept picture of the frame, then shows it; everything after a change
     // of size or a lost picture. False when the renderer cannot keep one.
@@ -155,13 +149,6 @@ private:
     std::optional<SDL_FingerID> finger_;
     SDL_TouchID fingerTouch_ = 0;
     bool mouseHeld_ = false;
-    // The pictures below and above the live clip (premultiplied, see present).
-    SDL_Texture* below_ = nullptr;
-    SDL_Texture* above_ = nullptr;
-    int layersW_ = 0, layersH_ = 0;
-    bool layersValid_ = false;
-    bool aboveUsed_ = false;
-    bool layersFailed_ = false;
     SDL_Texture* frame_ = nullptr;  // the kept picture of the last frame
     int frameW_ = 0, frameH_ = 0;
     std::unique_ptr<FrameRecord> last_;  // what it shows
