@@ -274,7 +274,11 @@ void SdlApp::updateLetterbox() {
 
 bool SdlApp::drawableSize(int& w, int& h) const {
     if (renderer_) return SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0;
-    SDL_GetWindowSizeInPixels(window_, &w, &h);
+    // The window's own pixels, which on some systems count points, not device pixels.
+    SDL_Surface* pixels = SDL_GetWindowSurface(window_);
+    if (!pixels) return false;
+    w = pixels->w;
+    h = pixels->h;
     return w > 0 && h > 0;
 }
 
