@@ -32,7 +32,10 @@ std::string Clip::path() const {
         if (!c->name_.empty()) {
             parts.push_back(c->name_);
         } else {
-            parts.push_back("#" + std::to_string(c->parent_->childIndex(*c)));
+            // Appended rather than "#" + ...: GCC 12 misreads that form's length.
+            std::string index(1, '#');
+            index += std::to_string(c->parent_->childIndex(*c));
+            parts.push_back(std::move(index));
         }
         c = c->parent_;
     }
