@@ -32,6 +32,8 @@
 
 #include "ToyClips.h"
 #include "app/AppNames.h"
+#include "app/Root.h"
+#include "bottles/HolderApi.h"
 #include "platform/Clip.h"
 #include "platform/Stage.h"
 #include "platform/World.h"
@@ -111,6 +113,18 @@ private:
     bool pickerOpen_ = false;
     std::int64_t nextTap_ = 0;
 };
+
+// Puts bottle `id` in a slot of the belt on screen as the picker does: the
+// slot's holder to "none", then the id.
+inline void chooseBottle(toy::Root& root, const char* id, bool left) {
+    if (!root.findInArray(id, left)) return;
+    toy::Clip* belt = root.child(root.toyState.activeBelt == "novadriver" ? "areaNovaDriver" : "areaZentoDriver").get();
+    if (!belt) return;
+    auto holder = belt->child(left ? "bottleLeft" : "bottleRight");
+    if (!holder) return;
+    holder->gotoAndStop("none");
+    if (auto* h = dynamic_cast<toy::ItemHolderApi*>(holder.get())) h->itemReload(id);
+}
 
 // Milliseconds since this process started (10 ms steps), where the system
 // tells; for start-up measurements.

@@ -22,7 +22,6 @@
 #include "AppBench.h"
 #include "app/Root.h"
 #include "belts/BeltArt.h"
-#include "bottles/HolderApi.h"
 #include "platform/Stage.h"
 
 namespace {
@@ -47,8 +46,8 @@ public:
             step_ = 1;
             next_ = now + 2500;  // the belt's start sound
         } else if (step_ == 1) {
-            choose(root, "rabbit", true);
-            choose(root, "tank", false);
+            soak::chooseBottle(root, "rabbit", true);
+            soak::chooseBottle(root, "tank", false);
             step_ = 2;
             next_ = now + 300;
         } else if (step_ <= 7) {
@@ -70,15 +69,6 @@ public:
     }
 
 private:
-    // As the picker does: the slot's holder to "none", then the id.
-    static void choose(toy::Root& root, const char* id, bool left) {
-        if (!root.findInArray(id, left)) return;
-        toy::Clip* belt = root.child(root.toyState.activeBelt == "novadriver" ? "areaNovaDriver" : "areaZentoDriver").get();
-        if (!belt) return;
-        auto holder = belt->child(left ? "bottleLeft" : "bottleRight");
-        holder->gotoAndStop("none");
-        if (auto* h = dynamic_cast<toy::ItemHolderApi*>(holder.get())) h->itemReload(id);
-    }
     soak::Signal ready_;
     int step_ = 0;
     std::int64_t next_ = 0;

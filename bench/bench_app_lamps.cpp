@@ -20,7 +20,6 @@
 #include "app/Root.h"
 #include "belts/BeltArt.h"
 #include "belts/BeltLamps.h"
-#include "bottles/HolderApi.h"
 #include "platform/Stage.h"
 
 namespace {
@@ -74,8 +73,8 @@ public:
                 return;
             case 1:
                 if (mode_ == Mode::Burst) {
-                    choose(root, "rabbit", true);
-                    choose(root, "tank", false);
+                    soak::chooseBottle(root, "rabbit", true);
+                    soak::chooseBottle(root, "tank", false);
                 } else if (mode_ == Mode::LineWithoutLamps) {
                     if (toy::Clip* belt = beltOf(stage))
                         if (auto lamps = belt->child("beltLamps")) belt->removeChild(*lamps);
@@ -124,15 +123,6 @@ private:
     static void tap(toy::Stage& stage, toy::Point p) {
         stage.pointerDown(p);
         stage.pointerUp(p);
-    }
-    // As the picker does: the slot's holder to "none", then the id.
-    static void choose(toy::Root& root, const char* id, bool left) {
-        if (!root.findInArray(id, left)) return;
-        toy::Clip* belt = root.child(root.toyState.activeBelt == "novadriver" ? "areaNovaDriver" : "areaZentoDriver").get();
-        if (!belt) return;
-        auto holder = belt->child(left ? "bottleLeft" : "bottleRight");
-        holder->gotoAndStop("none");
-        if (auto* h = dynamic_cast<toy::ItemHolderApi*>(holder.get())) h->itemReload(id);
     }
 
     Mode mode_;
