@@ -410,9 +410,14 @@ public:
     }
     const std::vector<std::string>& list() const { return chosen_; }
     static Env env(const std::string& renderer) { return {{"TOYBELT_RENDERER", renderer}}; }
-    // The heading over one renderer's figures.
+    // The heading over one renderer's figures, with how busy the machine is,
+    // since the figures depend on it.
     static void heading(const std::string& renderer) {
-        std::printf("== renderer %s (TOYBELT_RENDERER=%s)\n", renderer.c_str(), renderer.c_str());
+        std::ifstream in("/proc/loadavg");
+        double load = -1;
+        in >> load;
+        std::printf("== renderer %s (TOYBELT_RENDERER=%s); load average %.1f on %ld cores\n", renderer.c_str(),
+                    renderer.c_str(), load, sysconf(_SC_NPROCESSORS_ONLN));
     }
 
 private:
