@@ -233,7 +233,28 @@ std::vector<Rect> FrameRecord::changesSince(const FrameRecord& before) const {
     }
     for (const auto& [owner, old] : before.parts_)
         if (!parts_.count(owner)) markPart(old, before);
-    return damagedRects();
+    std::vector<Rect> rects = damagedRects();
+    // A text or picture a rectangle reaches is redrawn whole: some renderers
+    // place a scaled copy's pixels by the part of it left inside the clip,
+    // so one cut by a rectangle's edge would not match the frame drawn whole.
+    // The reach takes in the margins a world adds round each rectangle.
+    constexpr double kReach = 8;
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (const Item& item : items_) {
+            if (item.kind == Kind::Triangles) continue;
+            const Rect& b = item.bounds;
+            for (Rect& r : rects) {
+                const Rect near{r.x - kReach, r.y - kReach, r.w + 2 * kReach, r.h + 2 * kReach};
+                if (!overlaps(near, b) || (b.x >= r.x && b.y >= r.y && b.x + b.w <= r.x + r.w && b.y + b.h <= r.y + r.h))
+                    continue;
+                r = cover(r, b);
+                grown = true;
+            }
+        }
+        rects = mergeRects(std::move(rects), kMaxRects);
+    }
+    return rects;
 }
 
 void FrameRecord::markItem(const FrameRecord& owner, const Item& item) const {

@@ -211,6 +211,29 @@ TEST(BeltDamage, ThePickerOpeningLooksTheSameDrawnInPieces) {
     EXPECT_GT(changed, 3) << "the picker opens over several frames";
 }
 
+// A text a change reaches is redrawn whole, never cut by a rectangle's edge
+// (a window may place a scaled copy by the part of it inside the clip).
+TEST(BeltDamage, AShapeMovingOverATextRedrawsTheWholeText) {
+    BeltWorld w;
+    auto x = std::make_shared<double>(600);
+    w.stage().addOverlay([x](Canvas& c) {
+        c.text("Are you ready?", {640, 700}, 22, Color::hex(0xfff3c4), Align::Centre, true);
+        c.fillRect({*x, 684, 6, 6}, Color::hex(0xff0000));
+    });
+    const Rect text = FrameRecord::textBounds("Are you ready?", {640, 700}, 22, Align::Centre, true, 0);
+    auto before = record(w.stage());
+    for (double to : {603.0, 640.0, 560.0}) {
+        *x = to;
+        auto after = record(w.stage());
+        const auto rects = after->changesSince(*before);
+        EXPECT_TRUE(std::any_of(rects.begin(), rects.end(), [&](const Rect& r) {
+            return r.x <= text.x && r.y <= text.y && r.x + r.w >= text.x + text.w && r.y + r.h >= text.y + text.h;
+        })) << "square at " << to;
+        expectSamePicture(*before, *after, "square at " + std::to_string(to));
+        before = std::move(after);
+    }
+}
+
 // Waiting for a tap, the splash turns two little wheels and pulses its
 // button over a still background: only those are redrawn.
 TEST(BeltDamage, TheWaitingSplashRedrawsOnlyWhatMoves) {
