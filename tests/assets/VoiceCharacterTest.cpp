@@ -165,7 +165,9 @@ std::map<std::string, Traits> measureVoices() {
     }
     // The median line of each voice, so one odd line cannot decide.
     std::map<std::string, Traits> out;
-    for (auto& [voice, ts] : lines) {
+    for (auto& [voice, lineTraits] : lines) {
+        // A named reference: clang 14 cannot capture a structured binding.
+        const auto& ts = lineTraits;
         auto median = [&](double Traits::*field) {
             std::vector<double> v;
             for (const auto& t : ts) v.push_back(t.*field);
