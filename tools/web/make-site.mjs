@@ -70,7 +70,8 @@ async function encoder() {
     fs.renameSync(tmp, path.join(out, 'sounds', k + '.mp3'));
   }
 }
-await Promise.all(Array.from({ length: Math.max(1, os.cpus().length) }, encoder));
+// availableParallelism: the cores this run may use (taskset, cgroups), not the machine's.
+await Promise.all(Array.from({ length: Math.max(1, os.availableParallelism()) }, encoder));
 
 // Start-up set: the sounds a first session plays, in the order it plays them.
 const startup = args.startup && fs.existsSync(args.startup)
