@@ -12,62 +12,14 @@
 #include <vector>
 
 #include "ToyClips.h"
-#include "platform/Canvas.h"
 #include "platform/Stage.h"
 #include "platform/headless/HeadlessWorld.h"
+#include "platform/headless/RasterCanvas.h"
 
 namespace {
 
 // The belt on the splash, in stage coordinates: a square around it.
 constexpr double kCropX = 380, kCropY = 40, kCropSide = 520;
-
-// Fills triangles with their vertices' colours, blended over what is there;
-// text is left out (an icon carries no words).
-class RasterCanvas : public toy::Canvas {
-public:
-    explicit RasterCanvas(int side) : side_(side), px_(static_cast<std::size_t>(side) * side * 4, 0.0) {}
-    const std::vector<double>& pixels() const { return px_; }
-
-protected:
-    void drawTriangles(const std::vector<toy::Vertex>& v, const std::vector<int>& idx) override {
-        for (std::size_t i = 0; i + 2 < idx.size(); i += 3) triangle(v[idx[i]], v[idx[i + 1]], v[idx[i + 2]]);
-    }
-    void drawText(std::string_view, toy::Point, double, toy::Color, toy::Align, bool, double) override {}
-
-private:
-    toy::Point map(toy::Point p) const {
-        const double k = side_ / kCropSide;
-        return {(p.x - kCropX) * k, (p.y - kCropY) * k};
-    }
-    void triangle(const toy::Vertex& a, const toy::Vertex& b, const toy::Vertex& c) {
-        const toy::Point p0 = map(a.p), p1 = map(b.p), p2 = map(c.p);
-        const double area = (p1.x - p0.x) * (p2.y - p0.y) - (p2.x - p0.x) * (p1.y - p0.y);
-        if (std::abs(area) < 1e-9) return;
-        const int x0 = std::max(0, static_cast<int>(std::floor(std::min({p0.x, p1.x, p2.x}))));
-        const int x1 = std::min(side_ - 1, static_cast<int>(std::ceil(std::max({p0.x, p1.x, p2.x}))));
-        const int y0 = std::max(0, static_cast<int>(std::floor(std::min({p0.y, p1.y, p2.y}))));
-        const int y1 = std::min(side_ - 1, static_cast<int>(std::ceil(std::max({p0.y, p1.y, p2.y}))));
-        for (int y = y0; y <= y1; ++y) {
-            for (int x = x0; x <= x1; ++x) {
-                const double sx = x + 0.5, sy = y + 0.5;
-                const double w0 = ((p1.x - sx) * (p2.y - sy) - (p2.x - sx) * (p1.y - sy)) / area;
-                const double w1 = ((p2.x - sx) * (p0.y - sy) - (p0.x - sx) * (p2.y - sy)) / area;
-                const double w2 = 1 - w0 - w1;
-                if (w0 < 0 || w1 < 0 || w2 < 0) continue;
-                auto ch = [&](unsigned char ca, unsigned char cb, unsigned char cc) {
-                    return (w0 * ca + w1 * cb + w2 * cc) / 255.0;
-                };
-                const double al = ch(a.c.a, b.c.a, c.c.a);
-                double* d = &px_[(static_cast<std::size_t>(y) * side_ + x) * 4];
-                const double col[3] = {ch(a.c.r, b.c.r, c.c.r), ch(a.c.g, b.c.g, c.c.g), ch(a.c.b, b.c.b, c.c.b)};
-                for (int k = 0; k < 3; ++k) d[k] = col[k] * al + d[k] * (1 - al);
-                d[3] = al + d[3] * (1 - al);
-            }
-        }
-    }
-    int side_;
-    std::vector<double> px_;
-};
 
 void put32(std::string& s, std::uint32_t v) {
     for (int i = 3; i >= 0; --i) s += static_cast<char>((v >> (i * 8)) & 0xff);
@@ -81,15 +33,15 @@ void chunk(std::string& png, const char* type, const std::string& data) {
                                                 static_cast<uInt>(body.size()))));
 }
 
+// `px`: red, green and blue of each pixel, 0..255.
 bool writePng(const std::string& path, int side, const std::vector<double>& px) {
     std::string raw;
     for (int y = 0; y < side; ++y) {
         raw += '\0';  // no filter
         for (int x = 0; x < side; ++x) {
-            const double* p = &px[(static_cast<std::size_t>(y) * side + x) * 4];
+            const double* p = &px[(static_cast<std::size_t>(y) * side + x) * 3];
             // Opaque: the stage's own background shows where nothing is drawn.
-            for (int k = 0; k < 3; ++k)
-                raw += static_cast<char>(std::lround(std::clamp(p[k], 0.0, 1.0) * 255));
+            for (int k = 0; k < 3; ++k) raw += static_cast<char>(std::lround(std::clamp(p[k], 0.0, 255.0)));
         }
     }
     uLongf len = compressBound(static_cast<uLong>(raw.size()));
@@ -111,15 +63,18 @@ bool writePng(const std::string& path, int side, const std::vector<double>& px) 
     return static_cast<bool>(out);
 }
 
-// Each output pixel is the mean of its ss by ss block.
-std::vector<double> shrink(const std::vector<double>& px, int side, int ss) {
-    if (ss == 1) return px;
+// Each output pixel is the mean of its ss by ss block of 0xAARRGGBB pixels.
+std::vector<double> shrink(const std::vector<std::uint32_t>& px, int side, int ss) {
     const std::size_t big = static_cast<std::size_t>(side) * ss;
-    std::vector<double> out(static_cast<std::size_t>(side) * side * 4, 0.0);
+    std::vector<double> out(static_cast<std::size_t>(side) * side * 3, 0.0);
     for (std::size_t y = 0; y < big; ++y)
-        for (std::size_t x = 0; x < big; ++x)
-            for (std::size_t k = 0; k < 4; ++k)
-                out[((y / ss) * side + x / ss) * 4 + k] += px[(y * big + x) * 4 + k];
+        for (std::size_t x = 0; x < big; ++x) {
+            const std::uint32_t p = px[y * big + x];
+            double* o = &out[((y / ss) * side + x / ss) * 3];
+            o[0] += (p >> 16) & 255;
+            o[1] += (p >> 8) & 255;
+            o[2] += p & 255;
+        }
     for (double& v : out) v /= ss * ss;
     return out;
 }
@@ -142,13 +97,13 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "toybelt-icon: bad size %s\n", argv[i]);
             return 2;
         }
-        // Drawn larger and averaged down: the rasteriser has no edge smoothing of
-        // its own, and a 16-pixel icon is mostly edges.
+        // Drawn larger and averaged down: the shapes' one-pixel feather is too
+        // little for a 16-pixel icon, which is mostly edges. No words on an icon.
         const int ss = std::clamp(1024 / side, 1, 8);
-        RasterCanvas canvas(side * ss);
+        toy::RasterCanvas canvas(side * ss, side * ss, side * ss / kCropSide, {{kCropX, kCropY}, false});
         world.stage().render(canvas);
         const std::string path = std::string(argv[1]) + "/icon-" + std::to_string(side) + ".png";
-        if (!writePng(path, side, shrink(canvas.pixels(), side, ss))) {
+        if (!writePng(path, side, shrink(canvas.argb(), side, ss))) {
             std::fprintf(stderr, "toybelt-icon: cannot write %s\n", path.c_str());
             return 1;
         }

@@ -1,24 +1,33 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
 #include "platform/Canvas.h"
+#include "platform/PixelRaster.h"
 
 namespace toy {
 
-// A small software rasteriser for tests: the stage drawn into an RGBA image
-// `scale` pixels per stage unit, triangles filled with their vertices'
-// colours and blended over what is there, only inside the clip. Texts are
-// stand-in bars (their advance wide, a capital high) and pictures are their
-// quads in their tint, so a changed caption or picture changes pixels too.
+// The stage drawn on the CPU by the rasteriser the app's software window
+// uses, into 32-bit pixels `scale` pixels per stage unit, only inside the
+// clip. Texts are stand-in bars (their advance wide, a capital high) and
+// pictures are their quads in their tint, so a changed caption or picture
+// changes pixels too. Tests and tools use it.
 class RasterCanvas : public Canvas {
 public:
-    RasterCanvas(int width, int height, double scale);
+    struct Options {
+        Point origin;       // the stage point at the top left of pixel (0, 0)
+        bool texts = true;  // draw the stand-in bars for texts
+    };
+    RasterCanvas(int width, int height, double scale) : RasterCanvas(width, height, scale, Options{}) {}
+    RasterCanvas(int width, int height, double scale, Options options);
 
     int width() const { return w_; }
     int height() const { return h_; }
-    // Channels 0..1, premultiplied by nothing: what a window would show.
-    const std::vector<float>& pixels() const { return px_; }
+    // The pixels as drawn, 0xAARRGGBB, opaque, row after row.
+    const std::vector<std::uint32_t>& argb() const { return argb_; }
+    // Channels 0..1, RGBA: what a window would show.
+    const std::vector<float>& pixels() const;
     // Later drawing only touches pixels inside `r` (stage units); none: all.
     void setClip(const Rect& r);
     void clearClip();
@@ -32,11 +41,14 @@ protected:
     void drawImage(TextureId id, Rect src, const std::array<Point, 4>& quad, Color tint) override;
 
 private:
-    void triangle(const Vertex& a, const Vertex& b, const Vertex& c);
+    void quad(const std::array<Point, 4>& corners, Color c);
     int w_, h_;
     double scale_;
-    int cx0_ = 0, cy0_ = 0, cx1_ = 0, cy1_ = 0;  // clip, pixels, end exclusive
-    std::vector<float> px_;
+    Options options_;
+    std::vector<std::uint32_t> argb_;
+    mutable std::vector<float> floats_;  // argb_ in floats, made again after drawing
+    mutable bool stale_ = true;
+    PixelRaster raster_;
 };
 
 }  // namespace toy
