@@ -548,7 +548,10 @@ bool SdlApp::presentSoftware(Stage& stage, bool everything, long long& pixels) {
         rects.push_back(stageArea);
     } else {
         rects = changedPixels(*next, stageArea);
-        // Last frame's tint comes off again.
+    }
+    // Last frame's tint comes off again; only this frame's changes get it.
+    const std::size_t changedCount = rects.size();
+    if (!everything) {
         for (const SDL_Rect& w : washed_) {
             SDL_Rect in;
             if (SDL_IntersectRect(&w, &stageArea, &in)) rects.push_back(in);
@@ -591,11 +594,11 @@ bool SdlApp::presentSoftware(Stage& stage, bool everything, long long& pixels) {
         soft_->setTarget({static_cast<std::uint32_t*>(paint->pixels), paint->w, paint->h, paint->pitch / 4});
     }
     if (showDamage_ && !everything) {
-        for (const SDL_Rect& r : rects) {
+        washed_.assign(rects.begin(), rects.begin() + static_cast<std::ptrdiff_t>(changedCount));
+        for (const SDL_Rect& r : washed_) {
             soft_->setClip({r.x, r.y, r.x + r.w, r.y + r.h});
             soft_->wash({255, 0, 160, 70});
         }
-        washed_ = rects;
     }
     if (SDL_MUSTLOCK(paint)) SDL_UnlockSurface(paint);
     bool ok = true;
