@@ -499,6 +499,17 @@ void SdlApp::compareWithWhole(const FrameRecord& frame, int w, int h) {
                  static_cast<long long>(stage_ ? stage_->now() : 0), differ, worst);
 }
 
+std::unique_ptr<FrameRecord> SdlApp::freshRecord() {
+    if (!spare_) return std::make_unique<FrameRecord>(canvas_.get());
+    spare_->reset();
+    return std::move(spare_);
+}
+
+void SdlApp::keepRecord(std::unique_ptr<FrameRecord> shown) {
+    if (last_) spare_ = std::move(last_);
+    last_ = std::move(shown);
+}
+
 std::vector<SDL_Rect> SdlApp::changedPixels(const FrameRecord& next, const SDL_Rect& stageArea) const {
     std::vector<SDL_Rect> rects;
     long long changed = 0;
@@ -539,7 +550,7 @@ bool SdlApp::presentSoftware(Stage& stage, bool everything, long long& pixels) {
         frameH_ = window->h;
         everything = true;
     }
-    std::unique_ptr<FrameRecord> next = std::make_unique<FrameRecord>(canvas_.get());
+    std::unique_ptr<FrameRecord> next = freshRecord();
     stage.render(*next);
     const SDL_Rect stageArea = stageClip(box_);
     std::vector<SDL_Rect> rects;
@@ -611,7 +622,7 @@ bool SdlApp::presentSoftware(Stage& stage, bool everything, long long& pixels) {
     } else if (!rects.empty()) {
         ok = SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) == 0 && ok;
     }
-    last_ = std::move(next);
+    keepRecord(std::move(next));
     return ok;
 }
 
@@ -630,7 +641,7 @@ bool SdlApp::presentDamaged(Stage& stage, bool everything, long long& pixels) {
         frameH_ = h;
         everything = true;
     }
-    auto next = std::make_unique<FrameRecord>(canvas_.get());
+    std::unique_ptr<FrameRecord> next = freshRecord();
     stage.render(*next);
     const SDL_Rect stageArea = stageClip(box_);
     std::vector<SDL_Rect> rects;
@@ -645,7 +656,7 @@ bool SdlApp::presentDamaged(Stage& stage, bool everything, long long& pixels) {
         // in): drawn whole straight into the window, which costs less than
         // into the kept picture and then a copy of it; the picture is drawn
         // afresh once changes are small again.
-        last_.reset();
+        keepRecord(nullptr);
         bool direct = SDL_SetRenderTarget(renderer_, nullptr) == 0;
         direct = SDL_RenderSetClipRect(renderer_, nullptr) == 0 && direct;
         direct = SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255) == 0 && direct;
@@ -691,7 +702,7 @@ bool SdlApp::presentDamaged(Stage& stage, bool everything, long long& pixels) {
         dropFrame();
         return false;
     }
-    last_ = std::move(next);
+    keepRecord(std::move(next));
     return true;
 }
 

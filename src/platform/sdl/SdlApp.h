@@ -108,6 +108,11 @@ private:
     // The stage's pixels that changed since the last frame, or the whole
     // stage when most of it did.
     std::vector<SDL_Rect> changedPixels(const FrameRecord& next, const SDL_Rect& stageArea) const;
+    // Frames are recorded into two records in turn, so that, once grown,
+    // recording a frame allocates nothing.
+    std::unique_ptr<FrameRecord> freshRecord();
+    // `shown` is what the kept picture shows now (null: nothing known).
+    void keepRecord(std::unique_ptr<FrameRecord> shown);
     // Paints the changed rectangles into the window's pixels and pushes just
     // those to the screen.
     bool presentSoftware(Stage& stage, bool everything, long long& pixels);
@@ -152,6 +157,7 @@ private:
     SDL_Texture* frame_ = nullptr;  // the kept picture of the last frame
     int frameW_ = 0, frameH_ = 0;
     std::unique_ptr<FrameRecord> last_;  // what it shows
+    std::unique_ptr<FrameRecord> spare_;  // recorded into next
     bool damageFailed_ = false;
     bool showDamage_ = false;
     bool checkDamage_ = false;
