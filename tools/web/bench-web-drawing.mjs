@@ -1,6 +1,6 @@
 // What drawing only what changed saves in the browser, measured in headless
 // Chromium (SwiftShader WebGL, so the GPU's work is CPU time too):
-//   node bench-web-drawing.mjs SITE_DIR [RUNS] [FRAMES]
+//   node bench-web-drawing.mjs SITE_DIR [RUNS] [FRAMES] [MODES]
 // For each way of drawing (the kept picture in a texture, kept by the canvas
 // itself, every frame whole), runs interleaved so the machine's load falls on
 // all alike: the crank held for FRAMES frames at the toy's 30 Hz, with the CPU
@@ -11,19 +11,19 @@ import fs from 'node:fs';
 import { launch, serve } from './browser.mjs';
 import { openTestPage, runLines } from './scenario-page.mjs';
 
-const [site, runsArg, framesArg] = process.argv.slice(2);
+const [site, runsArg, framesArg, modesArg] = process.argv.slice(2);
 if (!site) {
-  console.error('usage: node bench-web-drawing.mjs SITE_DIR [RUNS] [FRAMES]');
+  console.error('usage: node bench-web-drawing.mjs SITE_DIR [RUNS] [FRAMES] [MODES (texture,canvas,whole)]');
   process.exit(2);
 }
 const runs = parseInt(runsArg || '5', 10);
 const frameCount = parseInt(framesArg || '150', 10);
 const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return s.length ? s[Math.floor(s.length / 2)] : NaN; };
 const modes = [
-  { name: 'kept texture', query: '' },
-  { name: 'kept canvas', query: 'keep-in-canvas' },
-  { name: 'whole frames', query: 'full-redraw' },
-];
+  { key: 'texture', name: 'kept texture', query: 'keep-in-canvas=0' },
+  { key: 'canvas', name: 'kept canvas', query: 'keep-in-canvas=1' },
+  { key: 'whole', name: 'whole frames', query: 'full-redraw' },
+].filter((m) => !modesArg || modesArg.split(',').includes(m.key));
 const toBelt = ['wait 3000', 'tap playButton', 'settle', 'tap menuLeft.activeButton',
   'tap areaMenuList.areaBuckle.menuItemLion', 'settle', 'tap areaZentoDriver.bottleLeft.corvial.#0',
   'tap areaZentoDriver.bottleLeft.corvial.#0', 'settle', 'tap areaZentoDriver.bottleLeft.corvial.#0', 'settle'];
@@ -57,9 +57,9 @@ function treeCpu(root, byType = null) {
 // Every WebGL call the page makes, counted.
 async function countCalls(page) {
   await page.evaluate(() => {
-    const gl = document.getElementById('stage').getContext('webgl');
+    const gl = toybeltTest.gl();
     window.glCalls = 0;
-    for (const name of Object.getOwnPropertyNames(WebGLRenderingContext.prototype)) {
+    for (const name of Object.getOwnPropertyNames(Object.getPrototypeOf(gl))) {
       if (typeof gl[name] !== 'function' || name === 'constructor') continue;
       const f = gl[name].bind(gl);
       gl[name] = (...a) => { window.glCalls++; return f(...a); };
@@ -71,7 +71,7 @@ const server = await serve(site);
 const browser = await launch();
 const pid = browser.process().pid;
 const results = new Map(modes.map((m) => [m.name, { turnMs: [], cpuMs: [], cpuPct: [], calls: [], tris: [], px: [],
-                                                     idleCalls: [], idlePct: [], byType: {} }]));
+                                                     idleCalls: [], idlePct: [], byType: {}, doneMs: [] }]));
 const m0 = (mode) => results.get(mode.name);
 try {
   for (let run = 0; run < runs; run++) {
@@ -105,6 +105,22 @@ try {
       m.px.push(median(f.map((x) => x[3])));
       m.cpuMs.push(cpu * 1000 / frameCount);
       m.cpuPct.push(cpu / wall * 100);
+      // Each frame again until the GPU side has finished it (a one-pixel read
+      // waits for everything before it): how long the frame's work takes,
+      // however many threads the rasteriser spins.
+      m.doneMs.push(median(await page.evaluate(() => {
+        const gl = toybeltTest.gl();
+        const px = new Uint8Array(4), out = [];
+        for (let i = 0; i < 60; i++) {
+          gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, px);
+          const t = performance.now();
+          toybeltTest.line('tick 1');
+          toybeltTest.deliver();
+          gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, px);
+          out.push(performance.now() - t);
+        }
+        return out;
+      })));
       // Let go, then the belt left alone for two seconds of turns.
       const rel = await runLines(page, ['release areaZentoDriver.rotateButtonOver', 'settle']);
       if (rel.status) throw new Error(mode.name + ': ' + rel.message);
@@ -131,7 +147,8 @@ try {
 console.log(`crank held, 1280x720, ${frameCount} frames at 30 Hz, median of ${runs} (interleaved; one core = 100 %):`);
 for (const [name, m] of results) {
   console.log(`  ${name}: ${median(m.cpuPct).toFixed(1)} % CPU (${m.cpuPct.map((x) => x.toFixed(1)).join(', ')}), ` +
-              `${median(m.cpuMs).toFixed(2)} ms CPU a frame in all of Chromium, ${median(m.turnMs).toFixed(2)} ms in the page's turn; ` +
+              `${median(m.cpuMs).toFixed(2)} ms CPU a frame in all of Chromium, ${median(m.turnMs).toFixed(2)} ms in the page's turn, ` +
+              `${median(m.doneMs).toFixed(2)} ms to the frame finished (${m.doneMs.map((x) => x.toFixed(1)).join(', ')}); ` +
               `${median(m.calls)} WebGL calls, ${median(m.tris)} triangles, ${median(m.px)} pixels a frame; ` +
               Object.entries(m.byType).map(([k, v]) => `${k} ${median(v).toFixed(1)} %`).join(', '));
 }

@@ -61,7 +61,7 @@ try {
   // then its frame is drawn; draw calls are counted on the WebGL context.
   const page = await openTestPage(browser, server.url, { width: 844, height: 390, dpr: 3 });
   await page.evaluate(() => {
-    const gl = document.getElementById('stage').getContext('webgl');
+    const gl = toybeltTest.gl();
     window.glCalls = 0;
     for (const name of ['drawElements', 'drawArrays']) {
       const f = gl[name].bind(gl);

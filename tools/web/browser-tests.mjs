@@ -176,13 +176,16 @@ try {
     return { n, max, first, partial: lastPixels < w * h / 2, boxes: lastBoxes };
   };
   const drawScreens = [
-    { name: '1280x720', width: 1280, height: 720, dpr: 1 },
-    { name: '1000x600', width: 1000, height: 600, dpr: 1 },
-    { name: '844x390@3', width: 844, height: 390, dpr: 3 },
+    { name: '1280x720, kept by the canvas', width: 1280, height: 720, dpr: 1, query: 'keep-in-canvas=1', kept: 'canvas' },
+    { name: '1000x600, kept by the canvas', width: 1000, height: 600, dpr: 1, query: 'keep-in-canvas=1', kept: 'canvas' },
+    { name: '1000x600, kept in a texture', width: 1000, height: 600, dpr: 1, query: 'keep-in-canvas=0', kept: 'texture' },
+    { name: '844x390@3, kept in a texture', width: 844, height: 390, dpr: 3, query: 'keep-in-canvas=0', kept: 'texture' },
   ];
   for (const s of drawScreens) {
     await check('damaged frames match whole ones ' + s.name, async () => {
       const page = await openTestPage(browser, server.url, s);
+      const kept = await page.evaluate(() => toybeltTest.keptIn());
+      assert(kept === s.kept, 'the picture is kept in ' + kept);
       let partial = 0;
       for (const [step, lines] of drawSteps) {
         await expectLines(page, lines);
@@ -206,9 +209,9 @@ try {
       const page = await openTestPage(browser, server.url, { query });
       await expectLines(page, [...toBelt, ...pushLion, 'press areaZentoDriver.rotateButtonOver', 'tick 10']);
       await page.evaluate(() => {
-        const gl = document.getElementById('stage').getContext('webgl');
+        const gl = toybeltTest.gl();
         window.glCalls = 0;
-        for (const name of Object.getOwnPropertyNames(WebGLRenderingContext.prototype)) {
+        for (const name of Object.getOwnPropertyNames(Object.getPrototypeOf(gl))) {
           if (typeof gl[name] !== 'function' || name === 'constructor') continue;
           const f = gl[name].bind(gl);
           gl[name] = (...a) => { window.glCalls++; return f(...a); };
@@ -232,6 +235,7 @@ try {
         return out;
       });
       await expectLines(page, ['release areaZentoDriver.rotateButtonOver', 'settle']);
+      r.keptIn = await page.evaluate(() => toybeltTest.keptIn());
       r.idle = await page.evaluate(() => {
         const calls = window.glCalls;
         for (let i = 0; i < 60; i++) { toybeltTest.line('tick 1'); toybeltTest.deliver(); }
@@ -241,6 +245,8 @@ try {
       return r;
     };
     const kept = await frames(''), whole = await frames('full-redraw');
+    // WebGL drawn on the CPU (SwiftShader here) keeps the picture in the canvas.
+    assert(kept.keptIn === 'canvas' && whole.keptIn === 'nowhere', `kept in ${kept.keptIn} and ${whole.keptIn}`);
     assert(kept.frames === 10 && whole.frames === 10, `frames drawn: ${kept.frames} and ${whole.frames} of 10`);
     assert(kept.pixels * 2 < whole.pixels, `${kept.pixels} pixels drawn again, ${whole.pixels} whole`);
     assert(kept.triangles < whole.triangles, `${kept.triangles} triangles, ${whole.triangles} whole`);

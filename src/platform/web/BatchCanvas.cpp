@@ -57,7 +57,7 @@ std::uint32_t BatchCanvas::addScreenQuad() {
 }
 
 void BatchCanvas::addRect(Rect r, Color c) {
-    const float white = static_cast<float>(TextAtlas::kReserved) / 2 / kAtlasSize;
+    const float white = kShapeU;
     const auto x0 = static_cast<float>(r.x), y0 = static_cast<float>(r.y);
     const auto x1 = static_cast<float>(r.x + r.w), y1 = static_cast<float>(r.y + r.h);
     const auto base = static_cast<std::uint32_t>(verts_.size());
@@ -68,14 +68,28 @@ void BatchCanvas::addRect(Rect r, Color c) {
 
 void BatchCanvas::drawTriangles(const std::vector<Vertex>& v, const std::vector<int>& idx) {
     if (v.empty() || idx.empty()) return;
-    // Shapes sample the middle of the atlas's white square.
-    const float white = static_cast<float>(TextAtlas::kReserved) / 2 / kAtlasSize;
     const auto base = static_cast<std::uint32_t>(verts_.size());
     for (const Vertex& p : v)
-        verts_.push_back({static_cast<float>(p.p.x), static_cast<float>(p.p.y), white, white, p.c.r, p.c.g,
-                          p.c.b, p.c.a});
-    for (int i : idx)
-        if (i >= 0 && static_cast<std::size_t>(i) < v.size()) idx_.push_back(base + static_cast<std::uint32_t>(i));
+        verts_.push_back({static_cast<float>(p.p.x), static_cast<float>(p.p.y), kShapeU, 0, p.c.r, p.c.g, p.c.b,
+                          p.c.a});
+    const auto n = static_cast<int>(v.size());
+    for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
+        const int a = idx[t], b = idx[t + 1], c = idx[t + 2];
+        if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;
+        if (cull_) {
+            // A triangle wholly outside the area would only be scissored away.
+            const Point& pa = v[static_cast<std::size_t>(a)].p;
+            const Point& pb = v[static_cast<std::size_t>(b)].p;
+            const Point& pc = v[static_cast<std::size_t>(c)].p;
+            const double x0 = std::min({pa.x, pb.x, pc.x}), x1 = std::max({pa.x, pb.x, pc.x});
+            const double y0 = std::min({pa.y, pb.y, pc.y}), y1 = std::max({pa.y, pb.y, pc.y});
+            if (x1 < cullArea_.x || x0 > cullArea_.x + cullArea_.w || y1 < cullArea_.y ||
+                y0 > cullArea_.y + cullArea_.h)
+                continue;
+        }
+        idx_.insert(idx_.end(), {base + static_cast<std::uint32_t>(a), base + static_cast<std::uint32_t>(b),
+                                 base + static_cast<std::uint32_t>(c)});
+    }
 }
 
 const TextAtlas::Cell* BatchCanvas::cellFor(std::string_view s, int bucket, bool bold) {

@@ -26,7 +26,8 @@ public:
 };
 
 // One vertex of the frame: stage coordinates, atlas coordinates (0..1), and
-// a colour that multiplies the atlas texel (white for shapes).
+// a colour that multiplies the atlas texel; shapes take their colour alone
+// (u below 0: no texel is sampled).
 struct BatchVertex {
     float x, y, u, v;
     std::uint8_t r, g, b, a;
@@ -43,6 +44,7 @@ class BatchCanvas : public Canvas {
 public:
     static constexpr int kAtlasSize = 2048;
     static constexpr std::size_t kMaxTexts = 1024;
+    static constexpr float kShapeU = -1;
 
     explicit BatchCanvas(TextRasterizer& raster);
 
@@ -61,6 +63,13 @@ public:
     std::uint32_t addScreenQuad();
     // A plain rectangle in stage units, its edges left sharp.
     void addRect(Rect r, Color c);
+    // Triangles drawn from now on that lie wholly outside `area` (stage
+    // units) are left out; for a frame drawn again only inside it.
+    void cullTo(const Rect& area) {
+        cull_ = true;
+        cullArea_ = area;
+    }
+    void noCull() { cull_ = false; }
     // The atlas was emptied while this frame was being drawn, so quads made
     // earlier in it point at cells that are gone: draw the frame again.
     bool spoiled() const { return spoiled_; }
@@ -83,6 +92,8 @@ private:
     TextAtlas atlas_;
     std::string key_;
     bool spoiled_ = false;
+    bool cull_ = false;
+    Rect cullArea_;
     int emblemW_ = 0, emblemH_ = 0;
     std::vector<BatchVertex> verts_;
     std::vector<std::uint32_t> idx_;

@@ -222,7 +222,10 @@ bool WebDisplay::present(Stage& stage) {
                 // Everything that may reach a pixel of the box: its area in
                 // stage units and a pixel more.
                 const Point s = lb.toStage({static_cast<double>(b.x), static_cast<double>(b.y)});
-                next->replay(canvas_, {s.x - inv, s.y - inv, (b.w + 2) * inv, (b.h + 2) * inv});
+                const Rect reach{s.x - inv, s.y - inv, (b.w + 2) * inv, (b.h + 2) * inv};
+                canvas_.cullTo(reach);
+                next->replay(canvas_, reach);
+                canvas_.noCull();
             }
             ranges_.insert(ranges_.end(), {b.x, b.y, b.w, b.h, first,
                                            static_cast<std::int32_t>(canvas_.indices().size()) - first});

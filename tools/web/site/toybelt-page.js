@@ -9,8 +9,15 @@
   // Switches for looking into the drawing, on when named without "=0".
   const flag = (name) => params.has(name) && params.get(name) !== '0';
   const fullRedraw = flag('full-redraw');    // every frame whole, no kept picture
-  const showDamage = flag('show-damage');    // tints what each frame drew again
-  const keepInCanvas = flag('keep-in-canvas');  // the canvas keeps the picture, not a texture
+  // Tints what each frame drew again; the picture is then kept in a texture,
+  // as a canvas that keeps its pixels would keep the tint as well.
+  const showDamage = flag('show-damage');
+  // Where the last picture is kept: in a texture shown with one full-screen
+  // quad (what GPUs, phones' above all, do best), or by the canvas itself
+  // (cheaper where a software rasteriser draws). keep-in-canvas=1 or =0
+  // overrides the choice.
+  const keepSwitch = params.get('keep-in-canvas');
+  let keepInCanvas = false;
   const stats = {
     start: performance.now(), firstFrame: null, startupDecoded: null, allDecoded: null,
     frames: 0, drawCalls: 0, lastDrawCalls: 0, lastTriangles: 0, lastPixels: 0, lastBoxes: [], frameCpuMs: [], taps: [],
@@ -151,7 +158,20 @@
   atlas.width = atlas.height = ATLAS;
   const actx = atlas.getContext('2d', { willReadFrequently: true });
 
+  // Whether WebGL is drawn on the CPU; a probe context, let go at once.
+  function softwareRenderer() {
+    const probe = document.createElement('canvas').getContext('webgl');
+    if (!probe) return false;
+    const info = probe.getExtension('WEBGL_debug_renderer_info');
+    const name = String(probe.getParameter(probe.RENDERER)) + ' ' +
+                 (info ? String(probe.getParameter(info.UNMASKED_RENDERER_WEBGL)) : '');
+    const lose = probe.getExtension('WEBGL_lose_context');
+    if (lose) lose.loseContext();
+    return /swiftshader|llvmpipe|softpipe|software/i.test(name);
+  }
+
   function setupGl() {
+    keepInCanvas = !fullRedraw && !showDamage && (keepSwitch !== null ? keepSwitch !== '0' : softwareRenderer());
     gl = canvas.getContext('webgl', { alpha: false, antialias: false, depth: false, stencil: false,
                                       premultipliedAlpha: false, preserveDrawingBuffer: keepInCanvas });
     if (!gl) { fail('This browser cannot draw the toy (no WebGL).'); return false; }
@@ -160,9 +180,11 @@
       uniform vec3 m; uniform vec2 view; varying vec2 vt; varying vec4 vc;
       void main() { vec2 d = p * m.x + m.yz; gl_Position = vec4(d.x / view.x * 2.0 - 1.0, 1.0 - d.y / view.y * 2.0, 0.0, 1.0);
                     vt = t; vc = c; }`;
-    // u from 2 on samples the picture atlas, below it the text atlas.
+    // u from 2 on samples the picture atlas, from 0 the text atlas; shapes
+    // (u below 0) are their colour alone.
     const fs = `precision mediump float; uniform sampler2D a; uniform sampler2D b; varying vec2 vt; varying vec4 vc;
-      void main() { vec4 t = vt.x >= 2.0 ? texture2D(b, vec2(vt.x - 2.0, vt.y)) : texture2D(a, vt);
+      void main() { if (vt.x < 0.0) { gl_FragColor = vc; return; }
+                    vec4 t = vt.x >= 2.0 ? texture2D(b, vec2(vt.x - 2.0, vt.y)) : texture2D(a, vt);
                     gl_FragColor = t * vc; }`;
     const shader = (type, src) => {
       const s = gl.createShader(type);
@@ -184,17 +206,16 @@
     };
     // The kept picture, texel for texel: the batch's last four vertices cover
     // the canvas in clip space. Pixel positions past 2048 need highp.
-    blit = program('attribute vec2 p; void main() { gl_Position = vec4(p, 0.0, 1.0); }',
+    blit = program('attribute vec2 p; varying vec2 q; void main() { q = p * 0.5 + 0.5; gl_Position = vec4(p, 0.0, 1.0); }',
       `#ifdef GL_FRAGMENT_PRECISION_HIGH
       precision highp float;
       #else
       precision mediump float;
       #endif
-      uniform sampler2D f; uniform vec2 view;
-      void main() { gl_FragColor = vec4(texture2D(f, gl_FragCoord.xy / view).rgb, 1.0); }`);
+      uniform sampler2D f; varying vec2 q;
+      void main() { gl_FragColor = texture2D(f, q); }`);
     gl.useProgram(blit);
     gl.uniform1i(gl.getUniformLocation(blit, 'f'), 2);
-    u.blitView = gl.getUniformLocation(blit, 'view');
     prog = program(vs, fs);
     gl.useProgram(prog);
     u.m = gl.getUniformLocation(prog, 'm');
@@ -306,9 +327,9 @@
   function readPixels(from) {
     const w = canvas.width, h = canvas.height;
     const px = new Uint8Array(w * h * 4);
-    if (from) gl.bindFramebuffer(gl.FRAMEBUFFER, from.fbo);
+    gl.bindFramebuffer(gl.FRAMEBUFFER, from ? from.fbo : null);
     gl.readPixels(0, 0, w, h, gl.RGBA, gl.UNSIGNED_BYTE, px);
-    if (from) gl.bindFramebuffer(gl.FRAMEBUFFER, null);
+    gl.bindFramebuffer(gl.FRAMEBUFFER, null);
     return px;
   }
 
@@ -477,8 +498,7 @@
         if (name === 'labels') return testOptions.labels ? 1 : 0;
         if (name === 'soundMs') return testOptions.soundMs;
         if (name === 'fullRedraw') return fullRedraw ? 1 : 0;
-        // A canvas that keeps its pixels would keep the tint as well.
-        if (name === 'showDamage') return showDamage && !keepInCanvas ? 1 : 0;
+        if (name === 'showDamage') return showDamage ? 1 : 0;
         return 0;
       },
       resolveAddress(a) { try { return new URL(a, location.href).href; } catch (e) { return a; } },
@@ -532,9 +552,6 @@
           gl.viewport(0, 0, w, h);
           gl.uniform3f(u.m, scale, offX, offY);
           gl.uniform2f(u.view, w, h);
-          gl.useProgram(blit);
-          gl.uniform2f(u.blitView, w, h);
-          gl.useProgram(prog);
         }
         if (whole || !kept) {
           // The bars stay black: nothing of the stage spills past its edges.
@@ -558,9 +575,12 @@
         if (offscreen) {
           gl.bindFramebuffer(gl.FRAMEBUFFER, null);
           gl.scissor(0, 0, w, h);
+          // Copied as it is: blending would only read the pixels it overwrites.
+          gl.disable(gl.BLEND);
           gl.useProgram(blit);
           gl.drawArrays(gl.TRIANGLE_FAN, quad, 4);
           gl.useProgram(prog);
+          gl.enable(gl.BLEND);
           calls++;
         }
         if (tintCount > 0) {
@@ -635,6 +655,9 @@
         return [r.left + b[0] * k, r.top + b[1] * k, b[2] * k, b[3] * k];
       },
       dpr: () => window.devicePixelRatio || 1,
+      gl: () => gl,
+      // Where the last picture is kept.
+      keptIn: () => (keepInCanvas ? 'canvas' : frame ? 'texture' : 'nowhere'),
       rect: () => { const r = canvas.getBoundingClientRect(); return [r.left, r.top, r.width, r.height, canvas.width, canvas.height]; },
       audioState: () => (audio ? audio.state : 'none'),
       decoded: () => buffers.size,
