@@ -5,6 +5,7 @@
 // Pictures: a screen's worth of 1:1 glyph-sized quads and a turned emblem.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -130,11 +131,16 @@ BENCHMARK(BM_BeltFrameClip100InCorner)->Unit(benchmark::kMicrosecond);
 
 struct Glyphs {
     Glyphs() : atlas(256 * 256), pixels(static_cast<std::size_t>(kW) * kH, 0xFF000000u) {
-        std::mt19937 rng(3);
-        for (auto& p : atlas) {
-            const std::uint32_t a = rng() & 0xFF;  // coverage, as a glyph's
-            p = a << 24 | a << 16 | a << 8 | a;
-        }
+        // Each 10x14 cell a ring of some radius with soft edges: mostly empty,
+        // some solid, a rim of partial coverage, as glyphs are.
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x) {
+                const int cx = x / 10, cy = y / 14;
+                const double r = 2 + (cx * 7 + cy * 3) % 4;
+                const double d = std::hypot(x % 10 + 0.5 - 5, y % 14 + 0.5 - 7);
+                const auto a = static_cast<std::uint32_t>(std::clamp((1.5 - std::abs(d - r)) * 255, 0.0, 255.0));
+                atlas[static_cast<std::size_t>(y) * 256 + x] = a << 24 | a << 16 | a << 8 | a;
+            }
         // 60 lines of 120 glyphs of 10x14, each from its own cell.
         for (int line = 0; line < 60; ++line)
             for (int i = 0; i < 120; ++i) {

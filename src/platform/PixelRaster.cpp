@@ -297,13 +297,16 @@ inline u32 bilinearTexel(const Texels& t, i64 u, i64 v) {
         const u32 ag = ((((p >> 8) & kLanes) * (256 - w) + ((q >> 8) & kLanes) * w + 0x00800080u) >> 8) & kLanes;
         return rb | ag << 8;
     };
-    return mix(mix(t.at(a0, b0), t.at(a1, b0), fu), mix(t.at(a0, b1), t.at(a1, b1), fu), fv);
+    const u32 t00 = t.at(a0, b0), t10 = t.at(a1, b0), t01 = t.at(a0, b1), t11 = t.at(a1, b1);
+    if (t00 == t10 && t00 == t01 && t00 == t11) return t00;  // empty or solid around the point
+    return mix(mix(t00, t10, fu), mix(t01, t11, fu), fv);
 }
 
 template <bool Smooth, bool Tinted>
 [[gnu::noinline]] void imageRun(u32* out, int n, i64 u, i64 du, i64 v, i64 dv, const Texels t, const Tint tint) {
     for (int i = 0; i < n; ++i, u += du, v += dv) {
         u32 s = Smooth ? bilinearTexel(t, u, v) : nearestTexel(t, u, v);
+        if (s == 0) continue;  // most of a text's box
         if (Tinted) s = tint.apply(s);
         out[i] = over(out[i], s);
     }
@@ -465,8 +468,12 @@ void PixelRaster::images(const PixelImage& image, const TexturedQuad* quads, std
         const u32 ta = q.tint.a;
         const Tint tint{div255(q.tint.r * ta) << 16 | div255(q.tint.b * ta), ta << 16 | div255(q.tint.g * ta)};
         const Texels texels{image.pixels, image.stride, u0, u1, v0, v1};
-        auto run = smooth ? (plainTint ? imageRun<true, false> : imageRun<true, true>)
-                          : (plainTint ? imageRun<false, false> : imageRun<false, true>);
+        // Texel centres on every pixel centre (a 1:1 copy on whole pixels, say):
+        // bilinear reads exactly the texel nearest reads, so read only that.
+        auto whole = [](const Plane& p) { return ((p.c | p.dx | p.dy) & ((i64{1} << kFrac) - 1)) == 0; };
+        const bool blend = smooth && !(whole(pu) && whole(pv));
+        auto run = blend ? (plainTint ? imageRun<true, false> : imageRun<true, true>)
+                         : (plainTint ? imageRun<false, false> : imageRun<false, true>);
         auto span = [&](int y, int from, int to) {
             run(row(y) + from, to - from, pu.at(from, y), pu.dx, pv.at(from, y), pv.dx, texels, tint);
         };
