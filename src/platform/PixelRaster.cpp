@@ -69,13 +69,14 @@ struct Walk {
     i64 q = 0, rem = 0, qStep = 0, remStep = 0, d = 1;
     void start(i64 m, i64 b, i64 den) {
         d = den;
-        divide(m, q, rem);
-        divide(b, qStep, remStep);
+        const double inverse = 1.0 / static_cast<double>(d);
+        divide(m, inverse, q, rem);
+        divide(b, inverse, qStep, remStep);
     }
     // n = d * quot + r with 0 <= r < d. A floating-point quotient is off by a
     // few at most (|n| < 2^62, d >= 256); the remainder puts it right.
-    void divide(i64 n, i64& quot, i64& r) const {
-        quot = static_cast<i64>(static_cast<double>(n) / static_cast<double>(d));
+    void divide(i64 n, double inverse, i64& quot, i64& r) const {
+        quot = static_cast<i64>(static_cast<double>(n) * inverse);
         r = n - quot * d;
         while (r < 0) {
             --quot;
