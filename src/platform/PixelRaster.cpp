@@ -317,7 +317,9 @@ template <bool Smooth, bool Tinted>
 
 void PixelRaster::setTarget(const PixelBuffer& target) {
     target_ = target;
-    if (!target.pixels || target.width <= 0 || target.height <= 0 || target.stride < target.width)
+    // Rows and columns past the positions' reach would overflow the edge sums.
+    if (!target.pixels || target.width <= 0 || target.height <= 0 || target.stride < target.width ||
+        target.width > kReach || target.height > kReach)
         target_ = {};
     clip_ = {0, 0, target_.width, target_.height};
 }
