@@ -207,7 +207,7 @@ void FrameRecord::drawImage(TextureId id, Rect src, const std::array<Point, 4>& 
     add(item, print.h);
 }
 
-std::vector<Rect> FrameRecord::changesSince(const FrameRecord& before) const {
+std::vector<Rect> FrameRecord::changesSince(const FrameRecord& before, std::size_t maxRects) const {
     changed_.clear();
     // Parts in both frames whose drawing order changed (a clip raised or
     // lowered): from the first to the last that stand elsewhere.
@@ -233,7 +233,7 @@ std::vector<Rect> FrameRecord::changesSince(const FrameRecord& before) const {
     }
     for (const auto& [owner, old] : before.parts_)
         if (!parts_.count(owner)) markPart(old, before);
-    std::vector<Rect> rects = damagedRects();
+    std::vector<Rect> rects = damagedRects(maxRects);
     // A text or picture a rectangle reaches is redrawn whole: some renderers
     // place a scaled copy's pixels by the part of it left inside the clip,
     // so one cut by a rectangle's edge would not match the frame drawn whole.
@@ -252,7 +252,7 @@ std::vector<Rect> FrameRecord::changesSince(const FrameRecord& before) const {
                 grown = true;
             }
         }
-        rects = mergeRects(std::move(rects), kMaxRects);
+        rects = mergeRects(std::move(rects), maxRects);
     }
     return rects;
 }
@@ -339,7 +339,7 @@ bool triangleMeets(Point a, Point b, Point c, double x0, double y0, double x1, d
 // The changed items' cells of a grid, gathered into rectangles: runs of cells
 // in a row, stacked while the rows below run alike, then joined where that
 // wastes little.
-std::vector<Rect> FrameRecord::damagedRects() const {
+std::vector<Rect> FrameRecord::damagedRects(std::size_t maxRects) const {
     if (changed_.empty()) return {};
     Rect all;
     bool any = false;
@@ -449,7 +449,7 @@ std::vector<Rect> FrameRecord::damagedRects() const {
         const double rr = std::min(r.x + r.w, all.x + all.w), bb = std::min(r.y + r.h, all.y + all.h);
         r = {l, t, std::max(rr - l, 1.0), std::max(bb - t, 1.0)};
     }
-    return mergeRects(std::move(rects), kMaxRects);
+    return mergeRects(std::move(rects), maxRects);
 }
 
 void FrameRecord::replayItem(Canvas& out, const Item& item) const {

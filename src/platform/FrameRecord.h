@@ -37,8 +37,11 @@ public:
     // Where this frame differs from `before`, in stage coordinates: the
     // places of the things drawn differently in either frame (a shape, a
     // text, a picture), gathered into a few rectangles. Things a part draws
-    // the same in both frames, in the same order, are left out.
-    std::vector<Rect> changesSince(const FrameRecord& before) const;
+    // the same in both frames, in the same order, are left out. At most
+    // `maxRects` rectangles: each costs the renderer a pass over what touches
+    // it, so a world that pays per call wants few, one that pays per pixel
+    // may take more and redraw less.
+    std::vector<Rect> changesSince(const FrameRecord& before, std::size_t maxRects = kMaxRects) const;
     // Draws onto `out` what touches `area` (stage coordinates), then flushes.
     // The caller clips `out` to the area.
     void replay(Canvas& out, const Rect& area) const;
@@ -47,8 +50,8 @@ public:
 
     // Where what is drawn reaches, for a text (stage coordinates); generous.
     static Rect textBounds(std::string_view s, Point at, double size, Align align, bool bold, double angleDeg);
-    // At most this many rectangles come out of changesSince().
-    static constexpr std::size_t kMaxRects = 48;
+    // The rectangles changesSince() gives unless asked for another number.
+    static constexpr std::size_t kMaxRects = 16;
 
 protected:
     void drawTriangles(const std::vector<Vertex>& v, const std::vector<int>& idx) override;
@@ -86,7 +89,7 @@ private:
     void markPart(const Part& part, const FrameRecord& owner) const;
     void markChangedItems(const Part& now, const FrameRecord& before, const Part& then) const;
     void markItem(const FrameRecord& owner, const Item& item) const;
-    std::vector<Rect> damagedRects() const;
+    std::vector<Rect> damagedRects(std::size_t maxRects) const;
 
     // Scratch of changesSince(): the changed items of both frames, and a
     // grid over them of the cells they touch.

@@ -31,9 +31,10 @@ std::unique_ptr<RasterCanvas> whole(const FrameRecord& frame) {
 
 // `before` drawn whole, then only the changed rectangles of `after`, each
 // cleared and drawn with everything that reaches a pixel of it.
-std::unique_ptr<RasterCanvas> damaged(const FrameRecord& before, const FrameRecord& after) {
+std::unique_ptr<RasterCanvas> damaged(const FrameRecord& before, const FrameRecord& after,
+                                      std::size_t maxRects = FrameRecord::kMaxRects) {
     auto px = whole(before);
-    for (const Rect& r : after.changesSince(before)) {
+    for (const Rect& r : after.changesSince(before, maxRects)) {
         px->setClip(r);
         px->clear();
         const double pixel = 1 / kScale;
@@ -58,8 +59,9 @@ std::pair<float, int> difference(const RasterCanvas& a, const RasterCanvas& b) {
     return {worst, count};
 }
 
-void expectSamePicture(const FrameRecord& before, const FrameRecord& after, const std::string& what) {
-    const auto [worst, count] = difference(*whole(after), *damaged(before, after));
+void expectSamePicture(const FrameRecord& before, const FrameRecord& after, const std::string& what,
+                       std::size_t maxRects = FrameRecord::kMaxRects) {
+    const auto [worst, count] = difference(*whole(after), *damaged(before, after, maxRects));
     EXPECT_EQ(worst, 0.0f) << what << ": " << count << " channels differ";
 }
 
@@ -177,17 +179,25 @@ TEST(BeltDamage, ATurningCrankLooksTheSameDrawnInPieces) {
         w.settle();
         w.press();
         auto before = record(w.stage());
-        double redrawn = 0;
+        double redrawn = 0, redrawnFine = 0;
         for (int step : {1, 1, 2, 3, 5}) {
             w.world().ticks(step);
             auto after = record(w.stage());
-            redrawn = std::max(redrawn, area(after->changesSince(*before)));
-            expectSamePicture(*before, *after, std::string(w.beltName()) + " after " + std::to_string(step) + " ticks");
+            const double coarse = area(after->changesSince(*before));
+            redrawn = std::max(redrawn, coarse);
+            const std::string what = std::string(w.beltName()) + " after " + std::to_string(step) + " ticks";
+            expectSamePicture(*before, *after, what);
+            // More rectangles never redraw more, and match as well.
+            const double fine = area(after->changesSince(*before, 64));
+            redrawnFine = std::max(redrawnFine, fine);
+            EXPECT_LE(fine, coarse) << what;
+            expectSamePicture(*before, *after, what + ", fine", 64);
             before = std::move(after);
         }
         // The crank's wheels and the bottles turn and the lamps glow; the rest
         // of the belt stands.
-        EXPECT_LT(redrawn, 0.25 * Stage::kWidth * Stage::kHeight) << w.beltName();
+        EXPECT_LT(redrawn, 0.3 * Stage::kWidth * Stage::kHeight) << w.beltName();
+        EXPECT_LT(redrawnFine, 0.25 * Stage::kWidth * Stage::kHeight) << w.beltName();
         w.release();
     }
 }
