@@ -246,7 +246,12 @@ std::vector<Rect> FrameRecord::changesSince(const FrameRecord& before, std::size
             const Rect& b = item.bounds;
             for (Rect& r : rects) {
                 const Rect near{r.x - kReach, r.y - kReach, r.w + 2 * kReach, r.h + 2 * kReach};
-                if (!overlaps(near, b) || (b.x >= r.x && b.y >= r.y && b.x + b.w <= r.x + r.w && b.y + b.h <= r.y + r.h))
+                // Within a hair: a covering rectangle's far edge, worked out
+                // as its corner plus its size, may fall an ulp short, and
+                // growing it again would never end.
+                constexpr double kHair = 1e-6;
+                if (!overlaps(near, b) || (b.x >= r.x - kHair && b.y >= r.y - kHair &&
+                                           b.x + b.w <= r.x + r.w + kHair && b.y + b.h <= r.y + r.h + kHair))
                     continue;
                 r = cover(r, b);
                 grown = true;
