@@ -34,8 +34,8 @@ TEST(BatchCanvas, AFramesShapesAndTextGoIntoOneBufferInDrawingOrder) {
     ASSERT_FALSE(v.empty());
     ASSERT_EQ(idx.size() % 3, 0u);
     for (auto i : idx) ASSERT_LT(i, v.size());
-    // Shapes sample the white square; the text quad samples its own cell.
-    const float white = static_cast<float>(TextAtlas::kReserved) / 2 / BatchCanvas::kAtlasSize;
+    // Shapes sample no texel; the text quad samples its own cell.
+    const float white = BatchCanvas::kShapeU;
     EXPECT_FLOAT_EQ(v.front().u, white);
     EXPECT_FLOAT_EQ(v.back().u, white);
     int textured = 0;
@@ -48,6 +48,34 @@ TEST(BatchCanvas, AFramesShapesAndTextGoIntoOneBufferInDrawingOrder) {
     EXPECT_EQ(v[firstText].g, 255);
     EXPECT_GT(v.size(), firstText + 4);
     EXPECT_EQ(raster.rendered, std::vector<std::string>{"Lion"});
+}
+
+// A frame drawn again only inside an area leaves out the triangles wholly
+// outside it and keeps every one that reaches into it.
+TEST(BatchCanvas, CullingKeepsTheTrianglesThatReachTheArea) {
+    FakeRaster raster;
+    BatchCanvas c(raster);
+    c.setLetterbox(Letterbox::fit(1280, 720, 1280, 720));
+    const auto trianglesOf = [&](Rect r) {
+        c.begin();
+        c.fillRect(r, Color::hex(0xffffff));
+        c.flush();
+        return c.indices().size() / 3;
+    };
+    const std::size_t all = trianglesOf({0, 0, 40, 40});
+    ASSERT_GT(all, 0u);
+    c.cullTo({100, 100, 50, 50});
+    EXPECT_EQ(trianglesOf({110, 110, 20, 20}), all);  // inside
+    EXPECT_EQ(trianglesOf({300, 300, 20, 20}), 0u);   // far off
+    // Around the area and across its edge: the fill over it stays, the
+    // smoothing fringe far from it goes.
+    for (Rect r : {Rect{80, 80, 200, 200}, Rect{140, 60, 40, 60}}) {
+        const std::size_t kept = trianglesOf(r);
+        EXPECT_GT(kept, 0u);
+        EXPECT_LT(kept, all);
+    }
+    c.noCull();
+    EXPECT_EQ(trianglesOf({300, 300, 20, 20}), all);
 }
 
 TEST(BatchCanvas, TextIsRasterisedOncePerStringAndSize) {
