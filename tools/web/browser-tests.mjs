@@ -158,27 +158,35 @@ try {
     ['crank turning', ['tick 1', 'tick 1', 'tick 1', 'tick 1', 'tick 1', 'tick 1']],
     ['crank let go', ['release areaZentoDriver.rotateButtonOver', 'tick 2', 'tick 1', 'settle']],
   ];
-  // Runs in the page: the kept picture against the same state drawn whole.
+  // Runs in the page: the kept picture against the same state drawn whole,
+  // and what the screen shows against the kept picture.
   const compareWithWhole = () => {
     const [, , , , w, h] = toybeltTest.rect();
+    const differences = (a, b) => {
+      let n = 0, max = 0, first = null;
+      for (let i = 0; i < a.length; i += 4) {
+        const d = Math.max(Math.abs(a[i] - b[i]), Math.abs(a[i + 1] - b[i + 1]), Math.abs(a[i + 2] - b[i + 2]));
+        if (!d) continue;
+        n++;
+        max = Math.max(max, d);
+        if (!first) first = [(i / 4) % w, h - 1 - Math.floor(i / 4 / w)];
+      }
+      return { n, max, first };
+    };
     const drawn = toybeltTest.readFrame();
     const { lastPixels, lastBoxes } = toybeltStats;
     toybeltTest.present(true);
     const whole = toybeltTest.readFrame();
-    let n = 0, max = 0, first = null;
-    for (let i = 0; i < drawn.length; i += 4) {
-      const d = Math.max(Math.abs(drawn[i] - whole[i]), Math.abs(drawn[i + 1] - whole[i + 1]), Math.abs(drawn[i + 2] - whole[i + 2]));
-      if (!d) continue;
-      n++;
-      max = Math.max(max, d);
-      if (!first) first = [(i / 4) % w, h - 1 - Math.floor(i / 4 / w)];
-    }
-    return { n, max, first, partial: lastPixels < w * h / 2, boxes: lastBoxes };
+    return { ...differences(drawn, whole), shown: differences(toybeltTest.readCanvas(), whole),
+             partial: lastPixels < w * h / 2, boxes: lastBoxes };
   };
   const drawScreens = [
     { name: '1280x720, kept by the canvas', width: 1280, height: 720, dpr: 1, query: 'keep-in-canvas=1', kept: 'canvas' },
     { name: '1000x600, kept by the canvas', width: 1000, height: 600, dpr: 1, query: 'keep-in-canvas=1', kept: 'canvas' },
     { name: '1000x600, kept in a texture', width: 1000, height: 600, dpr: 1, query: 'keep-in-canvas=0', kept: 'texture' },
+    // Resized half-way: the kept picture takes the new size and pieces keep matching.
+    { name: '1000x600 then 900x700, kept in a texture', width: 1000, height: 600, dpr: 1, query: 'keep-in-canvas=0',
+      kept: 'texture', resize: { after: 'bottle picked', width: 900, height: 700 } },
     { name: '844x390@3, kept in a texture', width: 844, height: 390, dpr: 3, query: 'keep-in-canvas=0', kept: 'texture' },
   ];
   for (const s of drawScreens) {
@@ -192,7 +200,13 @@ try {
         const r = await page.evaluate(compareWithWhole);
         assert(r.n === 0, `${step}: ${r.n} pixels differ from the whole frame by up to ${r.max}, the first at ` +
                           `${r.first} (drawn again: ${JSON.stringify(r.boxes)})`);
+        assert(r.shown.n === 0, `${step}: the screen differs from the kept picture in ${r.shown.n} pixels, the first at ${r.shown.first}`);
         if (r.partial) partial++;
+        if (s.resize && s.resize.after === step) {
+          await page.setViewport({ width: s.resize.width, height: s.resize.height, deviceScaleFactor: s.dpr, hasTouch: true,
+                                   isMobile: true, isLandscape: true });
+          await page.waitForFunction((w) => toybeltTest.rect()[4] === w, {}, s.resize.width);
+        }
       }
       // Otherwise the comparison above proves nothing about the pieces.
       assert(partial >= 4, `only ${partial} of the steps ended on a frame drawn in part`);

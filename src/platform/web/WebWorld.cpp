@@ -187,7 +187,9 @@ bool WebDisplay::present(Stage& stage) {
         draw({area}, true);
         return true;
     }
-    auto next = std::make_unique<FrameRecord>(&canvas_);
+    // Two records in turn: once grown, recording a frame allocates nothing.
+    std::unique_ptr<FrameRecord> next = spare_ ? std::move(spare_) : std::make_unique<FrameRecord>(&canvas_);
+    next->reset();
     stage.render(*next);
     bool whole = whole_ || !last_;
     std::vector<Box> boxes;
@@ -195,6 +197,7 @@ bool WebDisplay::present(Stage& stage) {
         boxes = deviceBoxes(next->changesSince(*last_), canvas_.letterbox(), area);
         if (boxes.empty()) {
             // Nothing on screen changed: the page shows what it shows.
+            spare_ = std::move(last_);
             last_ = std::move(next);
             wanted_ = false;
             lastIndices_ = 0;
@@ -233,10 +236,12 @@ bool WebDisplay::present(Stage& stage) {
         if (!canvas_.spoiled()) break;
     }
     if (draw(boxes, whole)) {
+        spare_ = std::move(last_);
         last_ = std::move(next);
         whole_ = false;
     } else {
         // The page keeps no picture, so the next frame is drawn whole as well.
+        spare_ = std::move(next);
         last_.reset();
     }
     return true;

@@ -154,7 +154,7 @@ private:
     Options options_;
     PageText text_;
     BatchCanvas canvas_;
-    std::unique_ptr<FrameRecord> last_;
+    std::unique_ptr<FrameRecord> last_, spare_;
     // Per rectangle: x, y, w, h, first index, index count; for the page.
     std::vector<std::int32_t> ranges_;
     bool wanted_ = true;
