@@ -60,30 +60,55 @@ std::vector<Rect> mergeRects(std::vector<Rect> rects, std::size_t maxRects) {
     // Each rectangle costs a pass over what touches it, worth about this much
     // area redrawn (stage units): pieces closer than that join.
     constexpr double kRectCost = 16 * 16;
-    for (;;) {
-        // The pair whose union adds least beyond what they cover already;
-        // overlapping or nearly touching pairs always join.
-        std::size_t bi = 0, bj = 0;
-        double best = 0;
-        bool found = false;
-        for (std::size_t i = 0; i < rects.size(); ++i)
-            for (std::size_t j = i + 1; j < rects.size(); ++j) {
-                const double waste = area(rects[i].united(rects[j])) - area(rects[i]) - area(rects[j]);
-                if (!found || waste < best) {
-                    best = waste;
-                    bi = i;
-                    bj = j;
-                    found = true;
-                }
+    // Each joins the pair whose union adds least beyond what they cover
+    // already; every rectangle keeps its best partner, so a join only looks
+    // again at those it touched.
+    const std::size_t n = rects.size();
+    auto waste = [&](std::size_t i, std::size_t j) {
+        return area(rects[i].united(rects[j])) - area(rects[i]) - area(rects[j]);
+    };
+    std::vector<char> alive(n, 1);
+    std::vector<double> bestWaste(n);
+    std::vector<std::size_t> partner(n, n);
+    auto refresh = [&](std::size_t i) {
+        partner[i] = n;
+        for (std::size_t j = 0; j < n; ++j) {
+            if (j == i || !alive[j]) continue;
+            const double w = waste(i, j);
+            if (partner[i] == n || w < bestWaste[i]) {
+                bestWaste[i] = w;
+                partner[i] = j;
             }
-        if (!found) break;
-        const bool join = overlaps(rects[bi], rects[bj]) || best <= kRectCost ||
-                          best <= 0.1 * (area(rects[bi]) + area(rects[bj])) || rects.size() > maxRects;
+        }
+    };
+    for (std::size_t i = 0; i < n; ++i) refresh(i);
+    for (std::size_t count = n; count > 1; --count) {
+        std::size_t bi = n;
+        for (std::size_t i = 0; i < n; ++i)
+            if (alive[i] && partner[i] != n && (bi == n || bestWaste[i] < bestWaste[bi])) bi = i;
+        if (bi == n) break;
+        const std::size_t bj = partner[bi];
+        // Overlapping or nearly touching pairs always join.
+        const bool join = overlaps(rects[bi], rects[bj]) || bestWaste[bi] <= kRectCost ||
+                          bestWaste[bi] <= 0.1 * (area(rects[bi]) + area(rects[bj])) || count > maxRects;
         if (!join) break;
         rects[bi] = rects[bi].united(rects[bj]);
-        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bj));
+        alive[bj] = 0;
+        refresh(bi);
+        for (std::size_t k = 0; k < n; ++k) {
+            if (!alive[k] || k == bi) continue;
+            if (partner[k] == bi || partner[k] == bj) {
+                refresh(k);
+            } else if (const double w = waste(k, bi); w < bestWaste[k]) {
+                bestWaste[k] = w;
+                partner[k] = bi;
+            }
+        }
     }
-    return rects;
+    std::vector<Rect> out;
+    for (std::size_t i = 0; i < n; ++i)
+        if (alive[i]) out.push_back(rects[i]);
+    return out;
 }
 
 Rect FrameRecord::textBounds(std::string_view s, Point at, double size, Align align, bool bold, double angleDeg) {

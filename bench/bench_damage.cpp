@@ -1,0 +1,129 @@
+// What finding the changed rectangles costs a frame, and how much they cover:
+// consecutive frames of the main belt with the crank held (rabbit and tank in
+// it, the lamps glowing) and of the splash waiting for a tap, recorded once,
+// then compared again and again. The counters give the redrawn area in stage
+// units a frame and the rectangles; a 1536x864 window has 1.44 pixels a unit.
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "SoundCatalog.h"
+#include "ToyClips.h"
+#include "app/Root.h"
+#include "belts/BeltDriver.h"
+#include "bottles/HolderApi.h"
+#include "platform/FrameRecord.h"
+#include "platform/Stage.h"
+#include "platform/headless/HeadlessWorld.h"
+
+namespace {
+
+using namespace toy;
+
+constexpr int kFrames = 30;
+
+struct Frames {
+    std::vector<std::unique_ptr<FrameRecord>> records;
+    void take(Stage& stage, const std::function<void()>& step) {
+        for (int i = 0; i <= kFrames; ++i) {
+            auto r = std::make_unique<FrameRecord>();
+            stage.render(*r);
+            records.push_back(std::move(r));
+            step();
+        }
+    }
+};
+
+Frames& crankFrames() {
+    static Frames frames = [] {
+        Frames f;
+        HeadlessWorld world({});
+        for (const auto& s : soundCatalog()) world.mixer().addVirtualAsset(std::string(s.name) + "Class", 2000);
+        startToy(world.stage());
+        Root& root = Root::of(world.stage().root());
+        root.gotoAndStop("zentoriver");
+        auto* belt = dynamic_cast<BeltDriver*>(root.child("areaZentoDriver").get());
+        for (auto [id, left] : {std::pair{"rabbit", true}, std::pair{"tank", false}}) {
+            root.findInArray(id, left);
+            auto* holder = dynamic_cast<ItemHolderApi*>(belt->child(left ? "bottleLeft" : "bottleRight").get());
+            holder->itemReload(id);
+            belt->pushBottleToBelt(left ? root.toyState.itemLeft : root.toyState.itemRight, left);
+            world.settle(10000);
+        }
+        belt->onButtonDown();
+        f.take(world.stage(), [&] { world.ticks(1); });
+        return f;
+    }();
+    return frames;
+}
+
+Frames& splashFrames() {
+    static Frames frames = [] {
+        Frames f;
+        HeadlessWorld world({});
+        registerToyClips(world.stage());
+        world.stage().startRoot(Root::kClassName);
+        world.ticks(90);
+        f.take(world.stage(), [&] { world.ticks(1); });
+        return f;
+    }();
+    return frames;
+}
+
+void compare(benchmark::State& st, Frames& f, std::size_t maxRects) {
+    double area = 0, rects = 0;
+    long long n = 0;
+    for (auto _ : st) {
+        const int i = static_cast<int>(n % kFrames);
+        auto r = f.records[i + 1]->changesSince(*f.records[i], maxRects);
+        benchmark::DoNotOptimize(r.data());
+        for (const Rect& x : r) area += x.w * x.h;
+        rects += static_cast<double>(r.size());
+        ++n;
+    }
+    st.counters["area"] = benchmark::Counter(area / static_cast<double>(n));
+    st.counters["rects"] = benchmark::Counter(rects / static_cast<double>(n));
+}
+
+void BM_CrankChanges(benchmark::State& st) { compare(st, crankFrames(), static_cast<std::size_t>(st.range(0))); }
+BENCHMARK(BM_CrankChanges)->Arg(static_cast<long>(FrameRecord::kMaxRects))->Arg(64);
+
+void BM_SplashChanges(benchmark::State& st) { compare(st, splashFrames(), FrameRecord::kMaxRects); }
+BENCHMARK(BM_SplashChanges);
+
+// Recording a crank frame into a record kept from frame to frame.
+void BM_RecordIntoAKeptRecord(benchmark::State& st) {
+    HeadlessWorld world({});
+    startToy(world.stage());
+    Root::of(world.stage().root()).gotoAndStop("zentoriver");
+    world.settle(10000);
+    FrameRecord kept;
+    for (auto _ : st) {
+        kept.reset();
+        world.stage().render(kept);
+        benchmark::DoNotOptimize(&kept);
+    }
+}
+BENCHMARK(BM_RecordIntoAKeptRecord);
+
+// The same into a new record each frame.
+void BM_RecordIntoANewRecord(benchmark::State& st) {
+    HeadlessWorld world({});
+    startToy(world.stage());
+    Root::of(world.stage().root()).gotoAndStop("zentoriver");
+    world.settle(10000);
+    for (auto _ : st) {
+        auto fresh = std::make_unique<FrameRecord>();
+        world.stage().render(*fresh);
+        benchmark::DoNotOptimize(fresh.get());
+    }
+}
+BENCHMARK(BM_RecordIntoANewRecord);
+
+}  // namespace
+
+BENCHMARK_MAIN();
