@@ -254,7 +254,7 @@ std::vector<Rect> FrameRecord::changesSince(const FrameRecord& before, std::size
             markPart(part, *this);
         } else if (it->second.print != part.print) {
             markChangedItems(part, before, it->second);
-                }
+        }
     }
     for (const auto& [owner, old] : before.parts_)
         if (!parts_.count(owner)) markPart(old, before);
@@ -264,7 +264,10 @@ std::vector<Rect> FrameRecord::changesSince(const FrameRecord& before, std::size
     // so one cut by a rectangle's edge would not match the frame drawn whole.
     // The reach takes in the margins a world adds round each rectangle.
     constexpr double kReach = 8;
-    for (bool grown = true; grown;) {
+    // Each pass only grows rectangles, so it ends; the cap is a guard all the
+    // same, since a frame that never ends is worse than a seam.
+    bool grown = true;
+    for (int pass = 0; grown && pass < 64; ++pass) {
         grown = false;
         for (const Item& item : items_) {
             if (item.kind == Kind::Triangles) continue;
