@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/TextMetrics.h"
 
@@ -11,14 +12,35 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
+// A fingerprint taken a word at a time. Each step, h = (h ^ w) * odd, is one to
+// one in h, so two drawings that differ in a single word never print alike.
 struct Print {
+    static constexpr std::uint64_t kPrime = 1099511628211ull;
     std::uint64_t h = 1469598103934665603ull;
+    void word(std::uint64_t w) { h = (h ^ w) * kPrime; }
     void bytes(const void* p, std::size_t n) {
         const auto* b = static_cast<const unsigned char*>(p);
-        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+        std::size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, b + i, 8);
+            word(w);
+        }
+        if (i < n) {
+            std::uint64_t w = 0;
+            std::memcpy(&w, b + i, n - i);
+            word(w ^ (std::uint64_t{n - i} << 56));
+        }
     }
-    void num(double d) { bytes(&d, sizeof d); }
-    void colour(Color c) { bytes(&c, sizeof c); }
+    void num(double d) {
+        std::uint64_t w;
+        std::memcpy(&w, &d, sizeof w);
+        word(w);
+    }
+    void colour(Color c) {
+        word(std::uint64_t{c.r} | std::uint64_t{c.g} << 8 | std::uint64_t{c.b} << 16 | std::uint64_t{c.a} << 24 |
+             std::uint64_t{1} << 32);
+    }
 };
 
 // Both rectangles, zero-sized ones too (a hairline still has a place).
@@ -177,10 +199,8 @@ void FrameRecord::drawTriangles(const std::vector<Vertex>& v, const std::vector<
         print.num(p.p.y);
         print.colour(p.c);
     }
-    for (int i : idx) {
-        idx_.push_back(i);
-        print.bytes(&i, sizeof i);
-    }
+    idx_.insert(idx_.end(), idx.begin(), idx.end());
+    print.bytes(idx.data(), idx.size() * sizeof(int));
     item.bounds = {l, t, r - l, b - t};
     add(item, print.h);
 }
