@@ -5,11 +5,8 @@
 
 #include <memory>
 
-#include "SoundCatalog.h"
-#include "ToyClips.h"
-#include "app/Root.h"
+#include "HeldCrank.h"
 #include "belts/BeltDriver.h"
-#include "bottles/HolderApi.h"
 #include "platform/Stage.h"
 #include "platform/headless/HeadlessWorld.h"
 
@@ -19,19 +16,7 @@ using namespace toy;
 
 struct HeldBelt {
     HeldBelt() : world({}) {
-        for (const auto& s : soundCatalog()) world.mixer().addVirtualAsset(std::string(s.name) + "Class", 100);
-        startToy(world.stage());
-        Root& root = Root::of(world.stage().root());
-        root.gotoAndStop("zentoriver");
-        belt = dynamic_cast<BeltDriver*>(root.child("areaZentoDriver").get());
-        for (auto [id, left] : {std::pair{"rabbit", true}, std::pair{"tank", false}}) {
-            root.findInArray(id, left);
-            auto* holder = dynamic_cast<ItemHolderApi*>(belt->child(left ? "bottleLeft" : "bottleRight").get());
-            holder->itemReload(id);
-            belt->pushBottleToBelt(left ? root.toyState.itemLeft : root.toyState.itemRight, left);
-            world.settle(10000);
-        }
-        belt->onButtonDown();
+        belt = bench::pressCrank(world, 100);
         world.settle(10000);
     }
     HeadlessWorld world;

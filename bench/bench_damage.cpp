@@ -11,11 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "SoundCatalog.h"
+#include "HeldCrank.h"
 #include "ToyClips.h"
 #include "app/Root.h"
-#include "belts/BeltDriver.h"
-#include "bottles/HolderApi.h"
 #include "platform/FrameRecord.h"
 #include "platform/Stage.h"
 #include "platform/headless/HeadlessWorld.h"
@@ -42,19 +40,7 @@ Frames& crankFrames() {
     static Frames frames = [] {
         Frames f;
         HeadlessWorld world({});
-        for (const auto& s : soundCatalog()) world.mixer().addVirtualAsset(std::string(s.name) + "Class", 2000);
-        startToy(world.stage());
-        Root& root = Root::of(world.stage().root());
-        root.gotoAndStop("zentoriver");
-        auto* belt = dynamic_cast<BeltDriver*>(root.child("areaZentoDriver").get());
-        for (auto [id, left] : {std::pair{"rabbit", true}, std::pair{"tank", false}}) {
-            root.findInArray(id, left);
-            auto* holder = dynamic_cast<ItemHolderApi*>(belt->child(left ? "bottleLeft" : "bottleRight").get());
-            holder->itemReload(id);
-            belt->pushBottleToBelt(left ? root.toyState.itemLeft : root.toyState.itemRight, left);
-            world.settle(10000);
-        }
-        belt->onButtonDown();
+        bench::pressCrank(world, 2000);
         f.take(world.stage(), [&] { world.ticks(1); });
         return f;
     }();

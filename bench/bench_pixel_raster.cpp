@@ -11,11 +11,7 @@
 #include <random>
 #include <vector>
 
-#include "SoundCatalog.h"
-#include "ToyClips.h"
-#include "app/Root.h"
-#include "belts/BeltDriver.h"
-#include "bottles/HolderApi.h"
+#include "HeldCrank.h"
 #include "platform/FrameRecord.h"
 #include "platform/PixelRaster.h"
 #include "platform/Stage.h"
@@ -46,20 +42,7 @@ protected:
 
 struct BeltFrame {
     BeltFrame() : world({}) {
-        for (const auto& s : soundCatalog()) world.mixer().addVirtualAsset(std::string(s.name) + "Class", 100);
-        startToy(world.stage());
-        Root& root = Root::of(world.stage().root());
-        root.gotoAndStop("zentoriver");
-        auto* belt = dynamic_cast<BeltDriver*>(root.child("areaZentoDriver").get());
-        if (!belt) return;
-        for (auto [id, left] : {std::pair{"rabbit", true}, std::pair{"tank", false}}) {
-            root.findInArray(id, left);
-            auto* holder = dynamic_cast<ItemHolderApi*>(belt->child(left ? "bottleLeft" : "bottleRight").get());
-            holder->itemReload(id);
-            belt->pushBottleToBelt(left ? root.toyState.itemLeft : root.toyState.itemRight, left);
-            world.settle(10000);
-        }
-        belt->onButtonDown();
+        if (!bench::pressCrank(world, 100)) return;
         world.settle(10000);
         // Where a turn of the crank changes the picture: the first changed rectangle.
         FrameRecord before, after;

@@ -441,6 +441,28 @@ DesktopSettings SdlApp::remembered() const {
 }
 
 namespace {
+// For checking: a frame drawn in pieces against the same frame drawn whole
+// (0xAARRGGBB, rows `stride` pixels apart), how many pixels differ and by how
+// much at most in a colour channel, told on stderr.
+void reportPieces(const std::uint32_t* pieces, int piecesStride, const std::uint32_t* whole, int wholeStride, int w, int h,
+                  std::int64_t now) {
+    long long differ = 0;
+    int worst = 0;
+    for (int y = 0; y < h; ++y) {
+        const std::uint32_t* p = pieces + static_cast<std::ptrdiff_t>(y) * piecesStride;
+        const std::uint32_t* q = whole + static_cast<std::ptrdiff_t>(y) * wholeStride;
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t a = p[x] & 0xFFFFFF, b = q[x] & 0xFFFFFF;
+            if (a == b) continue;
+            ++differ;
+            for (int sh = 0; sh < 24; sh += 8)
+                worst = std::max(worst, std::abs(static_cast<int>((a >> sh) & 255) - static_cast<int>((b >> sh) & 255)));
+        }
+    }
+    std::fprintf(stderr, "toybelt: frame at %lld ms, drawn in pieces against whole: %lld pixels differ, by at most %d\n",
+                 static_cast<long long>(now), differ, worst);
+}
+
 // The stage's part of the window: the bars stay clear, nothing spills past the edges.
 SDL_Rect stageClip(const Letterbox& box) {
     const Rect vp = box.viewport();
@@ -487,16 +509,7 @@ void SdlApp::compareWithWhole(const FrameRecord& frame, int w, int h) {
     ok = SDL_SetRenderTarget(renderer_, frame_) == 0 && ok;
     SDL_DestroyTexture(whole);
     if (!ok) return;
-    int worst = 0;
-    long long differ = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i] == b[i]) continue;
-        ++differ;
-        for (int s = 0; s < 24; s += 8)
-            worst = std::max(worst, std::abs(static_cast<int>((a[i] >> s) & 255) - static_cast<int>((b[i] >> s) & 255)));
-    }
-    std::fprintf(stderr, "toybelt: frame at %lld ms, drawn in pieces against whole: %lld pixels differ, by at most %d\n",
-                 static_cast<long long>(stage_ ? stage_->now() : 0), differ, worst);
+    reportPieces(a.data(), w, b.data(), w, w, h, stage_ ? stage_->now() : 0);
 }
 
 std::unique_ptr<FrameRecord> SdlApp::freshRecord() {
@@ -508,6 +521,14 @@ std::unique_ptr<FrameRecord> SdlApp::freshRecord() {
 void SdlApp::keepRecord(std::unique_ptr<FrameRecord> shown) {
     if (last_) spare_ = std::move(last_);
     last_ = std::move(shown);
+}
+
+std::vector<SDL_Rect> SdlApp::piecesToDraw(const FrameRecord& next, const SDL_Rect& stageArea, bool& everything) const {
+    if (everything || !last_) {
+        everything = true;
+        return {stageArea};
+    }
+    return changedPixels(next, stageArea);
 }
 
 std::vector<SDL_Rect> SdlApp::changedPixels(const FrameRecord& next, const SDL_Rect& stageArea) const {
@@ -553,13 +574,7 @@ bool SdlApp::presentSoftware(Stage& stage, bool everything, long long& pixels) {
     std::unique_ptr<FrameRecord> next = freshRecord();
     stage.render(*next);
     const SDL_Rect stageArea = stageClip(box_);
-    std::vector<SDL_Rect> rects;
-    if (everything || !last_) {
-        everything = true;
-        rects.push_back(stageArea);
-    } else {
-        rects = changedPixels(*next, stageArea);
-    }
+    std::vector<SDL_Rect> rects = piecesToDraw(*next, stageArea, everything);
     // Last frame's tint comes off again; only this frame's changes get it.
     const std::size_t changedCount = rects.size();
     if (!everything) {
@@ -587,21 +602,8 @@ bool SdlApp::presentSoftware(Stage& stage, bool everything, long long& pixels) {
         soft_->clear({0, 0, 0, 255});
         soft_->setClip({stageArea.x, stageArea.y, stageArea.x + stageArea.w, stageArea.y + stageArea.h});
         next->replay(*soft_);
-        long long differ = 0;
-        int worst = 0;
-        for (int y = 0; y < paint->h; ++y) {
-            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(paint->pixels) +
-                                                                     static_cast<std::ptrdiff_t>(y) * paint->pitch);
-            for (int x = 0; x < paint->w; ++x) {
-                const std::uint32_t a = row[x] & 0xFFFFFF, b = whole[static_cast<std::size_t>(y) * paint->w + x] & 0xFFFFFF;
-                if (a == b) continue;
-                ++differ;
-                for (int sh = 0; sh < 24; sh += 8)
-                    worst = std::max(worst, std::abs(static_cast<int>((a >> sh) & 255) - static_cast<int>((b >> sh) & 255)));
-            }
-        }
-        std::fprintf(stderr, "toybelt: frame at %lld ms, drawn in pieces against whole: %lld pixels differ, by at most %d\n",
-                     static_cast<long long>(stage.now()), differ, worst);
+        reportPieces(static_cast<const std::uint32_t*>(paint->pixels), paint->pitch / 4, whole.data(), paint->w, paint->w,
+                     paint->h, stage.now());
         soft_->setTarget({static_cast<std::uint32_t*>(paint->pixels), paint->w, paint->h, paint->pitch / 4});
     }
     if (showDamage_ && !everything) {
@@ -644,13 +646,7 @@ bool SdlApp::presentDamaged(Stage& stage, bool everything, long long& pixels) {
     std::unique_ptr<FrameRecord> next = freshRecord();
     stage.render(*next);
     const SDL_Rect stageArea = stageClip(box_);
-    std::vector<SDL_Rect> rects;
-    if (everything || !last_) {
-        everything = true;
-        rects.push_back(stageArea);
-    } else {
-        rects = changedPixels(*next, stageArea);
-    }
+    std::vector<SDL_Rect> rects = piecesToDraw(*next, stageArea, everything);
     if (!everything && rects.size() == 1 && SDL_RectEquals(&rects[0], &stageArea)) {
         // Most of the frame changed (the splash's animation, a screen sliding
         // in): drawn whole straight into the window, which costs less than

@@ -108,6 +108,10 @@ private:
     // The stage's pixels that changed since the last frame, or the whole
     // stage when most of it did.
     std::vector<SDL_Rect> changedPixels(const FrameRecord& next, const SDL_Rect& stageArea) const;
+    // What of the window `next` draws again: the whole stage when `everything`
+    // is asked for or nothing is kept (then `everything` becomes true), else
+    // its changed pixels.
+    std::vector<SDL_Rect> piecesToDraw(const FrameRecord& next, const SDL_Rect& stageArea, bool& everything) const;
     // Frames are recorded into two records in turn, so that, once grown,
     // recording a frame allocates nothing.
     std::unique_ptr<FrameRecord> freshRecord();

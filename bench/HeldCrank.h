@@ -1,0 +1,36 @@
+#pragma once
+// The benchmarks' way to a turning crank in the test world: every sound
+// registered `soundMs` long, the belt screen, a bottle pushed into each slot
+// and the crank pressed.
+#include <string>
+#include <utility>
+
+#include "SoundCatalog.h"
+#include "ToyClips.h"
+#include "app/Root.h"
+#include "belts/BeltDriver.h"
+#include "bottles/HolderApi.h"
+#include "platform/headless/HeadlessWorld.h"
+
+namespace bench {
+
+// The belt whose crank is now held, or null when the belt screen has none.
+inline toy::BeltDriver* pressCrank(toy::HeadlessWorld& world, int soundMs) {
+    for (const auto& s : toy::soundCatalog()) world.mixer().addVirtualAsset(std::string(s.name) + "Class", soundMs);
+    toy::startToy(world.stage());
+    toy::Root& root = toy::Root::of(world.stage().root());
+    root.gotoAndStop("zentoriver");
+    auto* belt = dynamic_cast<toy::BeltDriver*>(root.child("areaZentoDriver").get());
+    if (!belt) return nullptr;
+    for (auto [id, left] : {std::pair{"rabbit", true}, std::pair{"tank", false}}) {
+        root.findInArray(id, left);
+        auto* holder = dynamic_cast<toy::ItemHolderApi*>(belt->child(left ? "bottleLeft" : "bottleRight").get());
+        holder->itemReload(id);
+        belt->pushBottleToBelt(left ? root.toyState.itemLeft : root.toyState.itemRight, left);
+        world.settle(10000);
+    }
+    belt->onButtonDown();
+    return belt;
+}
+
+}  // namespace bench
