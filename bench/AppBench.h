@@ -424,4 +424,22 @@ private:
     std::vector<std::string> chosen_{"gpu", "software"};
 };
 
+// The command line of a drawing benchmark that measures for a while or takes
+// screenshots instead: [seconds] [--shots DIR] [--renderer gpu|software|auto].
+struct TimedArgs {
+    int seconds = 10;
+    std::string shots;  // empty: measure
+    Renderers renderers;
+    TimedArgs(int argc, char** argv) {
+        for (int i = 1; i < argc; ++i) {
+            const std::string a = argv[i];
+            if (renderers.take(i, argc, argv)) continue;
+            if (a == "--shots" && i + 1 < argc)
+                shots = argv[++i];
+            else
+                seconds = std::max(1, std::atoi(a.c_str()));
+        }
+    }
+};
+
 }  // namespace soak

@@ -131,28 +131,17 @@ void shoot(const std::string& renderer, const std::string& dir, bool full) {
 int main(int argc, char** argv) {
     if (!soak::haveDisplay("bench_app_crank")) return 2;
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    int seconds = 10;
-    std::string shots;
-    soak::Renderers renderers;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (renderers.take(i, argc, argv)) continue;
-        if (a == "--shots" && i + 1 < argc) {
-            shots = argv[++i];
-        } else {
-            seconds = std::max(1, std::atoi(a.c_str()));
-        }
-    }
-    if (!shots.empty()) {
-        shoot(renderers.list().front(), shots, false);
-        shoot(renderers.list().front(), shots, true);
+    const soak::TimedArgs args(argc, argv);
+    if (!args.shots.empty()) {
+        shoot(args.renderers.list().front(), args.shots, false);
+        shoot(args.renderers.list().front(), args.shots, true);
         return 0;
     }
-    for (const std::string& renderer : renderers.list()) {
+    for (const std::string& renderer : args.renderers.list()) {
         soak::Renderers::heading(renderer);
         std::vector<Run> runs;
         for (int i = 0; i < 5; ++i) {
-            runs.push_back(measure(renderer, seconds));
+            runs.push_back(measure(renderer, args.seconds));
             const Run& r = runs.back();
             std::printf("run %d: cpu %.1f %%, %d frames, draw p50 %.2f ms p95 %.2f ms max %.2f ms (%d over 33 ms), "
                         "%.0f calls, %.0f px redrawn a frame, %.1f MB resident\n",

@@ -163,32 +163,21 @@ void shoot(bool second, const std::string& renderer, const std::string& dir) {
 int main(int argc, char** argv) {
     if (!soak::haveDisplay("bench_app_lamps")) return 2;
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    int seconds = 10;
-    std::string shots;
-    soak::Renderers renderers;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (renderers.take(i, argc, argv)) continue;
-        if (a == "--shots" && i + 1 < argc) {
-            shots = argv[++i];
-        } else {
-            seconds = std::max(1, std::atoi(a.c_str()));
-        }
-    }
-    if (!shots.empty()) {
-        shoot(false, renderers.list().front(), shots);
-        shoot(true, renderers.list().front(), shots);
+    const soak::TimedArgs args(argc, argv);
+    if (!args.shots.empty()) {
+        shoot(false, args.renderers.list().front(), args.shots);
+        shoot(true, args.renderers.list().front(), args.shots);
         return 0;
     }
     std::printf("line played over and over: %s\n", longestLine().c_str());
-    for (const std::string& r : renderers.list()) {
+    for (const std::string& r : args.renderers.list()) {
         soak::Renderers::heading(r);
-        const double on = measureLine(LampDriver::Mode::LineWithLamps, r, seconds);
-        const double off = measureLine(LampDriver::Mode::LineWithoutLamps, r, seconds);
+        const double on = measureLine(LampDriver::Mode::LineWithLamps, r, args.seconds);
+        const double off = measureLine(LampDriver::Mode::LineWithoutLamps, r, args.seconds);
         std::printf("lamps on   %6.2f %% of one core\nlamps off  %6.2f %% of one core\ndifference %6.2f points\n", on,
                     off, on - off);
         std::printf("standby loop, lamps on: %.2f %% of one core\n",
-                    measureLine(LampDriver::Mode::StandbyLoop, r, seconds));
+                    measureLine(LampDriver::Mode::StandbyLoop, r, args.seconds));
     }
     return 0;
 }

@@ -9,7 +9,7 @@
 // left alone: calls and CPU while nothing changes.
 import fs from 'node:fs';
 import { launch, serve } from './browser.mjs';
-import { openTestPage, runLines } from './scenario-page.mjs';
+import { countGlCalls, openTestPage, runLines } from './scenario-page.mjs';
 
 const [site, runsArg, framesArg, modesArg] = process.argv.slice(2);
 if (!site) {
@@ -54,19 +54,6 @@ function treeCpu(root, byType = null) {
   return sum;
 }
 
-// Every WebGL call the page makes, counted.
-async function countCalls(page) {
-  await page.evaluate(() => {
-    const gl = toybeltTest.gl();
-    window.glCalls = 0;
-    for (const name of Object.getOwnPropertyNames(Object.getPrototypeOf(gl))) {
-      if (typeof gl[name] !== 'function' || name === 'constructor') continue;
-      const f = gl[name].bind(gl);
-      gl[name] = (...a) => { window.glCalls++; return f(...a); };
-    }
-  });
-}
-
 const server = await serve(site);
 const browser = await launch();
 const pid = browser.process().pid;
@@ -79,7 +66,7 @@ try {
       const page = await openTestPage(browser, server.url, { width: 1280, height: 720, dpr: 1, query: mode.query });
       const r = await runLines(page, [...toBelt, 'press areaZentoDriver.rotateButtonOver', 'tick 15']);
       if (r.status) throw new Error(mode.name + ': ' + r.message);
-      await countCalls(page);
+      await countGlCalls(page);
       // The crank held: one turn and its frame every 33 ms, as the page's own loop would.
       const by0 = {}, cpu0 = treeCpu(pid, by0), t0 = Date.now();
       const f = await page.evaluate((n) => new Promise((done) => {

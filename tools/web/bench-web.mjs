@@ -8,7 +8,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { launch, serve } from './browser.mjs';
-import { openTestPage, runLines } from './scenario-page.mjs';
+import { countGlCalls, openTestPage, runLines } from './scenario-page.mjs';
 
 const [site, wavDir, runsArg] = process.argv.slice(2);
 if (!site || !wavDir) {
@@ -60,14 +60,7 @@ try {
   // One frame while the crank is held: each `tick 1` is one turn that ticks,
   // then its frame is drawn; draw calls are counted on the WebGL context.
   const page = await openTestPage(browser, server.url, { width: 844, height: 390, dpr: 3 });
-  await page.evaluate(() => {
-    const gl = toybeltTest.gl();
-    window.glCalls = 0;
-    for (const name of ['drawElements', 'drawArrays']) {
-      const f = gl[name].bind(gl);
-      gl[name] = (...a) => { window.glCalls++; return f(...a); };
-    }
-  });
+  await countGlCalls(page, ['drawElements', 'drawArrays']);
   const lines = ['wait 3000', 'tap playButton', 'settle', 'tap menuLeft.activeButton',
     'tap areaMenuList.areaBuckle.menuItemLion', 'settle', 'tap areaZentoDriver.bottleLeft.corvial.#0',
     'tap areaZentoDriver.bottleLeft.corvial.#0', 'settle', 'tap areaZentoDriver.bottleLeft.corvial.#0', 'settle',

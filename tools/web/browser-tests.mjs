@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { promisify } from 'node:util';
 import { launch, serve } from './browser.mjs';
-import { openTestPage, rerunScenario, runLines, scenarioOptions, soundLines, touch } from './scenario-page.mjs';
+import { countGlCalls, openTestPage, rerunScenario, runLines, scenarioOptions, soundLines, touch } from './scenario-page.mjs';
 
 const run = promisify(execFile);
 const args = {};
@@ -222,15 +222,7 @@ try {
     const frames = async (query) => {
       const page = await openTestPage(browser, server.url, { query });
       await expectLines(page, [...toBelt, ...pushLion, 'press areaZentoDriver.rotateButtonOver', 'tick 10']);
-      await page.evaluate(() => {
-        const gl = toybeltTest.gl();
-        window.glCalls = 0;
-        for (const name of Object.getOwnPropertyNames(Object.getPrototypeOf(gl))) {
-          if (typeof gl[name] !== 'function' || name === 'constructor') continue;
-          const f = gl[name].bind(gl);
-          gl[name] = (...a) => { window.glCalls++; return f(...a); };
-        }
-      });
+      await countGlCalls(page);
       const r = await page.evaluate(() => {
         const out = { triangles: 0, pixels: 0, frames: 0 };
         for (let i = 0; i < 10; i++) {

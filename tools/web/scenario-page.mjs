@@ -21,6 +21,21 @@ export async function openTestPage(browser, siteUrl, { width = 1280, height = 72
   return page;
 }
 
+// From now on window.glCalls counts the page's WebGL calls: those named, or
+// every one.
+export async function countGlCalls(page, names = null) {
+  await page.evaluate((only) => {
+    const gl = toybeltTest.gl();
+    window.glCalls = 0;
+    const all = Object.getOwnPropertyNames(Object.getPrototypeOf(gl))
+      .filter((name) => typeof gl[name] === 'function' && name !== 'constructor');
+    for (const name of only || all) {
+      const f = gl[name].bind(gl);
+      gl[name] = (...a) => { window.glCalls++; return f(...a); };
+    }
+  }, names);
+}
+
 // Dispatches [down, x, y] touches (device pixels of the canvas) as real
 // touches and waits until the page has taken them.
 export async function touch(page, touches) {

@@ -472,14 +472,14 @@ SDL_Rect stageClip(const Letterbox& box) {
 }
 }  // namespace
 
-bool SdlApp::drawInto(SDL_Texture* target, SDL_Color clear, Stage& stage) {
+bool SdlApp::drawInto(SDL_Texture* target, const std::function<void()>& paint) {
     bool ok = SDL_SetRenderTarget(renderer_, target) == 0;
-    ok = SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a) == 0 && ok;
-    ok = SDL_RenderClear(renderer_) == 0 && ok;
+    ok = SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255) == 0 && ok;
+    ok = SDL_RenderClear(renderer_) == 0 && ok;  // the whole target, whatever the clip
     const SDL_Rect clip = stageClip(box_);
     ok = SDL_RenderSetClipRect(renderer_, &clip) == 0 && ok;
     ok = SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND) == 0 && ok;
-    stage.render(*canvas_);
+    paint();
     ok = SDL_RenderSetClipRect(renderer_, nullptr) == 0 && ok;
     return ok;
 }
@@ -496,15 +496,8 @@ void SdlApp::compareWithWhole(const FrameRecord& frame, int w, int h) {
     SDL_Texture* whole = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!whole) return;
     std::vector<std::uint32_t> a(static_cast<std::size_t>(w) * h), b(a.size());
-    const SDL_Rect stageArea = stageClip(box_);
     bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, a.data(), w * 4) == 0;
-    ok = SDL_SetRenderTarget(renderer_, whole) == 0 && ok;
-    ok = SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255) == 0 && ok;
-    ok = SDL_RenderClear(renderer_) == 0 && ok;
-    ok = SDL_RenderSetClipRect(renderer_, &stageArea) == 0 && ok;
-    ok = SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND) == 0 && ok;
-    frame.replay(*canvas_);
-    ok = SDL_RenderSetClipRect(renderer_, nullptr) == 0 && ok;
+    ok = drawInto(whole, [&] { frame.replay(*canvas_); }) && ok;
     ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, b.data(), w * 4) == 0 && ok;
     ok = SDL_SetRenderTarget(renderer_, frame_) == 0 && ok;
     SDL_DestroyTexture(whole);
@@ -521,6 +514,12 @@ std::unique_ptr<FrameRecord> SdlApp::freshRecord() {
 void SdlApp::keepRecord(std::unique_ptr<FrameRecord> shown) {
     if (last_) spare_ = std::move(last_);
     last_ = std::move(shown);
+}
+
+Rect SdlApp::reach(const SDL_Rect& r) const {
+    const double inv = box_.scale > 0 ? 1 / box_.scale : 1;
+    const Point s = box_.toStage({static_cast<double>(r.x), static_cast<double>(r.y)});
+    return {s.x - inv, s.y - inv, (r.w + 2) * inv, (r.h + 2) * inv};
 }
 
 std::vector<SDL_Rect> SdlApp::piecesToDraw(const FrameRecord& next, const SDL_Rect& stageArea, bool& everything) const {
@@ -587,12 +586,10 @@ bool SdlApp::presentSoftware(Stage& stage, bool everything, long long& pixels) {
     if (SDL_MUSTLOCK(paint) && SDL_LockSurface(paint) != 0) return false;
     soft_->setTarget({static_cast<std::uint32_t*>(paint->pixels), paint->w, paint->h, paint->pitch / 4});
     if (everything) soft_->clear({0, 0, 0, 255});  // the bars beside the stage too
-    const double inv = box_.scale > 0 ? 1 / box_.scale : 1;
     for (const SDL_Rect& r : rects) {
         soft_->setClip({r.x, r.y, r.x + r.w, r.y + r.h});
         if (!everything) soft_->clear({0, 0, 0, 255});
-        const Point s = box_.toStage({static_cast<double>(r.x), static_cast<double>(r.y)});
-        next->replay(*soft_, {s.x - inv, s.y - inv, (r.w + 2) * inv, (r.h + 2) * inv});
+        next->replay(*soft_, reach(r));
         pixels += static_cast<long long>(r.w) * r.h;
     }
     if (checkDamage_ && !everything) {
@@ -653,35 +650,23 @@ bool SdlApp::presentDamaged(Stage& stage, bool everything, long long& pixels) {
         // into the kept picture and then a copy of it; the picture is drawn
         // afresh once changes are small again.
         keepRecord(nullptr);
-        bool direct = SDL_SetRenderTarget(renderer_, nullptr) == 0;
-        direct = SDL_RenderSetClipRect(renderer_, nullptr) == 0 && direct;
-        direct = SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255) == 0 && direct;
-        direct = SDL_RenderClear(renderer_) == 0 && direct;
-        direct = SDL_RenderSetClipRect(renderer_, &stageArea) == 0 && direct;
-        direct = SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND) == 0 && direct;
-        next->replay(*canvas_);
-        direct = SDL_RenderSetClipRect(renderer_, nullptr) == 0 && direct;
         pixels += static_cast<long long>(stageArea.w) * stageArea.h;
-        return direct;
+        return drawInto(nullptr, [&] { next->replay(*canvas_); });
     }
     bool ok = SDL_SetRenderTarget(renderer_, frame_) == 0;
-    if (everything || !last_) {
+    if (everything) {
         // The bars beside the stage too.
         ok = SDL_RenderSetClipRect(renderer_, nullptr) == 0 && ok;
         ok = SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255) == 0 && ok;
         ok = SDL_RenderClear(renderer_) == 0 && ok;
     }
-    const double inv = box_.scale > 0 ? 1 / box_.scale : 1;
     for (const SDL_Rect& r : rects) {
         ok = SDL_RenderSetClipRect(renderer_, &r) == 0 && ok;
         ok = SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE) == 0 && ok;
         ok = SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255) == 0 && ok;
         ok = SDL_RenderFillRect(renderer_, &r) == 0 && ok;
         ok = SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND) == 0 && ok;
-        // Everything that may reach a pixel of the rectangle: its area in stage
-        // units and a pixel more.
-        const Point s = box_.toStage({static_cast<double>(r.x), static_cast<double>(r.y)});
-        next->replay(*canvas_, {s.x - inv, s.y - inv, (r.w + 2) * inv, (r.h + 2) * inv});
+        next->replay(*canvas_, reach(r));
         pixels += static_cast<long long>(r.w) * r.h;
     }
     ok = SDL_RenderSetClipRect(renderer_, nullptr) == 0 && ok;
@@ -710,17 +695,19 @@ bool SdlApp::present(Stage& stage) {
     const auto started = std::chrono::steady_clock::now();
     const long long callsBefore = canvas_->drawCalls();
     long long pixels = 0;
+    auto noteFrame = [&] {
+        if (!frameStats_) return;
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        std::fprintf(frameStats_, "%lld %.3f %lld %lld\n", static_cast<long long>(stage.now()), ms,
+                     canvas_->drawCalls() - callsBefore, pixels);
+    };
     if (soft_) {
         ok = presentSoftware(stage, everything || damageFailed_, pixels);
         if (!ok) {
             std::fprintf(stderr, "toybelt: painting the window failed: %s\n", SDL_GetError());
             redraw_ = true;
         }
-        if (frameStats_) {
-            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-            std::fprintf(frameStats_, "%lld %.3f %lld %lld\n", static_cast<long long>(stage.now()), ms,
-                         canvas_->drawCalls() - callsBefore, pixels);
-        }
+        noteFrame();
         return finishPresent();
     }
     // Only what changed is drawn onto a kept picture of the frame.
@@ -733,13 +720,9 @@ bool SdlApp::present(Stage& stage) {
             pixels = 0;
         }
     }
-    if (!drawn) ok = drawInto(nullptr, SDL_Color{0, 0, 0, 255}, stage);
+    if (!drawn) ok = drawInto(nullptr, [&] { stage.render(*canvas_); });
     if (!ok) std::fprintf(stderr, "toybelt: drawing the frame failed: %s\n", SDL_GetError());
-    if (frameStats_) {
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-        std::fprintf(frameStats_, "%lld %.3f %lld %lld\n", static_cast<long long>(stage.now()), ms,
-                     canvas_->drawCalls() - callsBefore, pixels);
-    }
+    noteFrame();
     SDL_RenderPresent(renderer_);
     return finishPresent();
 }

@@ -111,6 +111,9 @@ private:
     // What of the window `next` draws again: the whole stage when `everything`
     // is asked for or nothing is kept (then `everything` becomes true), else
     // its changed pixels.
+    // What in stage units may reach a pixel of window rectangle `r`: its area
+    // and a pixel more.
+    Rect reach(const SDL_Rect& r) const;
     std::vector<SDL_Rect> piecesToDraw(const FrameRecord& next, const SDL_Rect& stageArea, bool& everything) const;
     // Frames are recorded into two records in turn, so that, once grown,
     // recording a frame allocates nothing.
@@ -123,8 +126,9 @@ private:
     // After a frame reached the screen, whichever way.
     bool finishPresent();
     void installEmblems(Stage& stage);
-    // Clears `target` (null: the window) and draws the stage clipped to the letterbox.
-    bool drawInto(SDL_Texture* target, SDL_Color clear, Stage& stage);
+    // Clears `target` (null: the window) black and runs `paint`, which draws on
+    // the canvas, clipped to the letterbox.
+    bool drawInto(SDL_Texture* target, const std::function<void()>& paint);
     // Redraws only the rectangles where this frame differs from the last onto
     // a kept picture of the frame, then shows it; everything after a change
     // of size or a lost picture. False when the renderer cannot keep one.
