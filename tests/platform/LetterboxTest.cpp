@@ -81,5 +81,36 @@ INSTANTIATE_TEST_SUITE_P(
                       PointCase{1080, 1920, {1080, 1263.75}, {1280, 720}},
                       PointCase{1080, 1920, {540, 100}, {640, -659.2592592592592}}));  // above the stage
 
+// A window of 1920x1080 and one 2560x1080 (bars left and right, 320 px):
+// what a change in stage units costs in device pixels.
+TEST(LetterboxPieces, AChangeCoversItsPixelsAndTwoMoreWithinTheStage) {
+    const Letterbox lb = Letterbox::fit(2560, 1080, Stage::kWidth, Stage::kHeight);  // scale 1.5
+    const PixelBox area = lb.stagePixels();
+    EXPECT_EQ(area, (PixelBox{320, 0, 1920, 1080}));
+    // 10.2..20.2 x 5..6 stage units: device 335.3..350.3 x 7.5..9, out to whole pixels and 2 more.
+    EXPECT_EQ(lb.pixelsOf({10.2, 5, 10, 1}, area), (PixelBox{333, 5, 20, 6}));
+    // Cut at the stage's edge; nothing at all outside it.
+    EXPECT_EQ(lb.pixelsOf({-4, -4, 6, 6}, area), (PixelBox{320, 0, 5, 5}));
+    EXPECT_EQ(lb.pixelsOf({-40, 10, 20, 20}, area).w, 0);
+    // Drawing that may reach a box's pixels: the box in stage units and a pixel more.
+    const Rect r = lb.reach({335, 9, 15, 3});
+    EXPECT_NEAR(r.x, 15 / 1.5 - 1 / 1.5, 1e-9);
+    EXPECT_NEAR(r.y, 9 / 1.5 - 1 / 1.5, 1e-9);
+    EXPECT_NEAR(r.w, 17 / 1.5, 1e-9);
+    EXPECT_NEAR(r.h, 5 / 1.5, 1e-9);
+}
+
+TEST(LetterboxPieces, MostOfTheStageChangedIsDrawnAsOne) {
+    const Letterbox lb = Letterbox::fit(1280, 720, Stage::kWidth, Stage::kHeight);
+    const PixelBox area = lb.stagePixels();
+    EXPECT_TRUE(piecesToDraw({}, lb, area).empty());
+    EXPECT_TRUE(piecesToDraw({{-50, 10, 20, 20}}, lb, area).empty()) << "off the stage";
+    EXPECT_EQ(piecesToDraw({{10, 10, 20, 20}, {100, 100, 5, 5}}, lb, area).size(), 2u);
+    // Two fifths of the stage and a little more: the stage alone.
+    const auto most = piecesToDraw({{0, 0, 640, 300}, {640, 0, 640, 300}}, lb, area);
+    ASSERT_EQ(most.size(), 1u);
+    EXPECT_EQ(most[0], area);
+}
+
 }  // namespace
 }  // namespace toy

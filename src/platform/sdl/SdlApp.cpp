@@ -463,13 +463,10 @@ void reportPieces(const std::uint32_t* pieces, int piecesStride, const std::uint
                  static_cast<long long>(now), differ, worst);
 }
 
-// The stage's part of the window: the bars stay clear, nothing spills past the edges.
-SDL_Rect stageClip(const Letterbox& box) {
-    const Rect vp = box.viewport();
-    const int x0 = static_cast<int>(std::lround(vp.x)), y0 = static_cast<int>(std::lround(vp.y));
-    return SDL_Rect{x0, y0, static_cast<int>(std::lround(vp.x + vp.w)) - x0,
-                    static_cast<int>(std::lround(vp.y + vp.h)) - y0};
-}
+SDL_Rect sdlRect(const PixelBox& b) { return {b.x, b.y, b.w, b.h}; }
+PixelBox pixelBox(const SDL_Rect& r) { return {r.x, r.y, r.w, r.h}; }
+// The stage's part of the window.
+SDL_Rect stageClip(const Letterbox& box) { return sdlRect(box.stagePixels()); }
 }  // namespace
 
 bool SdlApp::drawInto(SDL_Texture* target, const std::function<void()>& paint) {
@@ -516,36 +513,14 @@ void SdlApp::keepRecord(std::unique_ptr<FrameRecord> shown) {
     last_ = std::move(shown);
 }
 
-Rect SdlApp::reach(const SDL_Rect& r) const {
-    const double inv = box_.scale > 0 ? 1 / box_.scale : 1;
-    const Point s = box_.toStage({static_cast<double>(r.x), static_cast<double>(r.y)});
-    return {s.x - inv, s.y - inv, (r.w + 2) * inv, (r.h + 2) * inv};
-}
-
-std::vector<SDL_Rect> SdlApp::piecesToDraw(const FrameRecord& next, const SDL_Rect& stageArea, bool& everything) const {
+std::vector<SDL_Rect> SdlApp::rectsToDraw(const FrameRecord& next, const SDL_Rect& stageArea, bool& everything) const {
     if (everything || !last_) {
         everything = true;
         return {stageArea};
     }
-    return changedPixels(next, stageArea);
-}
-
-std::vector<SDL_Rect> SdlApp::changedPixels(const FrameRecord& next, const SDL_Rect& stageArea) const {
     std::vector<SDL_Rect> rects;
-    long long changed = 0;
-    for (const Rect& r : next.changesSince(*last_)) {
-        // Out to whole pixels, and two more for smoothing and text placed on whole pixels.
-        const Point a = box_.toDevice({r.x, r.y}), b = box_.toDevice({r.x + r.w, r.y + r.h});
-        const int x0 = static_cast<int>(std::floor(a.x)) - 2, y0 = static_cast<int>(std::floor(a.y)) - 2;
-        const SDL_Rect px{x0, y0, static_cast<int>(std::ceil(b.x)) + 2 - x0, static_cast<int>(std::ceil(b.y)) + 2 - y0};
-        SDL_Rect in;
-        if (SDL_IntersectRect(&px, &stageArea, &in)) {
-            rects.push_back(in);
-            changed += static_cast<long long>(in.w) * in.h;
-        }
-    }
-    // Most of the stage: one rectangle over all of it costs less than pieces.
-    if (changed * 5 > static_cast<long long>(stageArea.w) * stageArea.h * 2) return {stageArea};
+    for (const PixelBox& b : piecesToDraw(next.changesSince(*last_), box_, pixelBox(stageArea)))
+        rects.push_back(sdlRect(b));
     return rects;
 }
 
@@ -573,7 +548,7 @@ bool SdlApp::presentSoftware(Stage& stage, bool everything, long long& pixels) {
     std::unique_ptr<FrameRecord> next = freshRecord();
     stage.render(*next);
     const SDL_Rect stageArea = stageClip(box_);
-    std::vector<SDL_Rect> rects = piecesToDraw(*next, stageArea, everything);
+    std::vector<SDL_Rect> rects = rectsToDraw(*next, stageArea, everything);
     // Last frame's tint comes off again; only this frame's changes get it.
     const std::size_t changedCount = rects.size();
     if (!everything) {
@@ -589,7 +564,7 @@ bool SdlApp::presentSoftware(Stage& stage, bool everything, long long& pixels) {
     for (const SDL_Rect& r : rects) {
         soft_->setClip({r.x, r.y, r.x + r.w, r.y + r.h});
         if (!everything) soft_->clear({0, 0, 0, 255});
-        next->replay(*soft_, reach(r));
+        next->replay(*soft_, box_.reach(pixelBox(r)));
         pixels += static_cast<long long>(r.w) * r.h;
     }
     if (checkDamage_ && !everything) {
@@ -643,7 +618,7 @@ bool SdlApp::presentDamaged(Stage& stage, bool everything, long long& pixels) {
     std::unique_ptr<FrameRecord> next = freshRecord();
     stage.render(*next);
     const SDL_Rect stageArea = stageClip(box_);
-    std::vector<SDL_Rect> rects = piecesToDraw(*next, stageArea, everything);
+    std::vector<SDL_Rect> rects = rectsToDraw(*next, stageArea, everything);
     if (!everything && rects.size() == 1 && SDL_RectEquals(&rects[0], &stageArea)) {
         // Most of the frame changed (the splash's animation, a screen sliding
         // in): drawn whole straight into the window, which costs less than
@@ -666,7 +641,7 @@ bool SdlApp::presentDamaged(Stage& stage, bool everything, long long& pixels) {
         ok = SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255) == 0 && ok;
         ok = SDL_RenderFillRect(renderer_, &r) == 0 && ok;
         ok = SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND) == 0 && ok;
-        next->replay(*canvas_, reach(r));
+        next->replay(*canvas_, box_.reach(pixelBox(r)));
         pixels += static_cast<long long>(r.w) * r.h;
     }
     ok = SDL_RenderSetClipRect(renderer_, nullptr) == 0 && ok;

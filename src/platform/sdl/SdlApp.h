@@ -105,16 +105,10 @@ private:
     // Sets up painting: SDL's renderer, or the window's own pixels.
     bool startGpu(std::string& error);
     bool startSoftware();
-    // The stage's pixels that changed since the last frame, or the whole
-    // stage when most of it did.
-    std::vector<SDL_Rect> changedPixels(const FrameRecord& next, const SDL_Rect& stageArea) const;
     // What of the window `next` draws again: the whole stage when `everything`
     // is asked for or nothing is kept (then `everything` becomes true), else
-    // its changed pixels.
-    // What in stage units may reach a pixel of window rectangle `r`: its area
-    // and a pixel more.
-    Rect reach(const SDL_Rect& r) const;
-    std::vector<SDL_Rect> piecesToDraw(const FrameRecord& next, const SDL_Rect& stageArea, bool& everything) const;
+    // the pieces its changes touch, or the whole stage when most of it changed.
+    std::vector<SDL_Rect> rectsToDraw(const FrameRecord& next, const SDL_Rect& stageArea, bool& everything) const;
     // Frames are recorded into two records in turn, so that, once grown,
     // recording a frame allocates nothing.
     std::unique_ptr<FrameRecord> freshRecord();

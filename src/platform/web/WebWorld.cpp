@@ -2,7 +2,6 @@
 
 #include <emscripten.h>
 
-#include <algorithm>
 #include <cmath>
 
 namespace toy {
@@ -146,36 +145,13 @@ void WebDisplay::resize(int deviceW, int deviceH) {
     redrawAll();
 }
 
-WebDisplay::Box WebDisplay::stageBox(const Letterbox& b) {
-    const auto x0 = static_cast<int>(std::lround(b.offsetX)), y0 = static_cast<int>(std::lround(b.offsetY));
-    const auto x1 = static_cast<int>(std::lround(b.offsetX + Stage::kWidth * b.scale));
-    const auto y1 = static_cast<int>(std::lround(b.offsetY + Stage::kHeight * b.scale));
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
-std::vector<WebDisplay::Box> WebDisplay::deviceBoxes(const std::vector<Rect>& changes, const Letterbox& b,
-                                                     const Box& area) {
-    std::vector<Box> out;
-    for (const Rect& r : changes) {
-        // Out to whole pixels, and two more for the smoothing fringe and text
-        // snapped to whole pixels.
-        const Point p = b.toDevice({r.x, r.y}), q = b.toDevice({r.x + r.w, r.y + r.h});
-        const int x0 = std::max(area.x, static_cast<int>(std::floor(p.x)) - 2);
-        const int y0 = std::max(area.y, static_cast<int>(std::floor(p.y)) - 2);
-        const int x1 = std::min(area.x + area.w, static_cast<int>(std::ceil(q.x)) + 2);
-        const int y1 = std::min(area.y + area.h, static_cast<int>(std::ceil(q.y)) + 2);
-        if (x1 > x0 && y1 > y0) out.push_back({x0, y0, x1 - x0, y1 - y0});
-    }
-    return out;
-}
-
 bool WebDisplay::present(Stage& stage) {
     if (held_) {
         wanted_ = true;  // the stage as it is then, once the hold ends
         return false;
     }
     if (w_ <= 0 || h_ <= 0) return false;
-    const Box area = stageBox(canvas_.letterbox());
+    const PixelBox area = canvas_.letterbox().stagePixels();
     if (options_.fullRedraw) {
         // As before there was a kept picture: the stage straight into the batch.
         for (int pass = 0; pass < 2; ++pass) {
@@ -192,9 +168,9 @@ bool WebDisplay::present(Stage& stage) {
     next->reset();
     stage.render(*next);
     bool whole = whole_ || !last_;
-    std::vector<Box> boxes;
+    std::vector<PixelBox> boxes;
     if (!whole) {
-        boxes = deviceBoxes(next->changesSince(*last_), canvas_.letterbox(), area);
+        boxes = piecesToDraw(next->changesSince(*last_), canvas_.letterbox(), area);
         if (boxes.empty()) {
             // Nothing on screen changed: the page shows what it shows.
             spare_ = std::move(last_);
@@ -203,29 +179,21 @@ bool WebDisplay::present(Stage& stage) {
             lastIndices_ = 0;
             return true;
         }
-        long long changed = 0;
-        for (const Box& b : boxes) changed += static_cast<long long>(b.w) * b.h;
-        // Most of the stage changed (a screen sliding in): one rectangle
-        // costs less than several overlapping ones.
-        whole = changed * 5 > static_cast<long long>(area.w) * area.h * 2;
+        // Most of the stage changed (a screen sliding in): drawn whole.
+        whole = boxes.size() == 1 && boxes[0] == area;
     }
     if (whole) boxes.assign({area});
-    const Letterbox& lb = canvas_.letterbox();
-    const double inv = lb.scale > 0 ? 1 / lb.scale : 1;
     // A frame that emptied the text atlas half-way is drawn once more, from
     // the empty atlas.
     for (int pass = 0; pass < 2; ++pass) {
         canvas_.begin();
         ranges_.clear();
-        for (const Box& b : boxes) {
+        for (const PixelBox& b : boxes) {
             const auto first = static_cast<std::int32_t>(canvas_.indices().size());
             if (whole) {
                 next->replay(canvas_);
             } else {
-                // Everything that may reach a pixel of the box: its area in
-                // stage units and a pixel more.
-                const Point s = lb.toStage({static_cast<double>(b.x), static_cast<double>(b.y)});
-                const Rect reach{s.x - inv, s.y - inv, (b.w + 2) * inv, (b.h + 2) * inv};
+                const Rect reach = canvas_.letterbox().reach(b);
                 canvas_.cullTo(reach);
                 next->replay(canvas_, reach);
                 canvas_.noCull();
@@ -247,11 +215,11 @@ bool WebDisplay::present(Stage& stage) {
     return true;
 }
 
-bool WebDisplay::draw(const std::vector<Box>& boxes, bool whole) {
+bool WebDisplay::draw(const std::vector<PixelBox>& boxes, bool whole) {
     const auto tintFirst = static_cast<std::int32_t>(canvas_.indices().size());
     if (options_.showDamage && !options_.fullRedraw) {
         const Letterbox& lb = canvas_.letterbox();
-        for (const Box& b : boxes) {
+        for (const PixelBox& b : boxes) {
             const Point s = lb.toStage({static_cast<double>(b.x), static_cast<double>(b.y)});
             canvas_.addRect({s.x, s.y, b.w / lb.scale, b.h / lb.scale}, Color{255, 0, 160, 70});
         }

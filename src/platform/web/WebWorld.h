@@ -139,17 +139,8 @@ public:
     std::size_t lastTriangles() const { return lastIndices_ / 3; }
 
 private:
-    // A rectangle of device pixels, top-left origin.
-    struct Box {
-        int x = 0, y = 0, w = 0, h = 0;
-    };
-    // The stage's area on a device surface, in whole pixels as the page scissors it.
-    static Box stageBox(const Letterbox& b);
-    // Device rectangles around the stage-space changes, widened for smoothing
-    // and for text placed on whole pixels, within `area`.
-    static std::vector<Box> deviceBoxes(const std::vector<Rect>& changes, const Letterbox& b, const Box& area);
     // Hands the batch to the page; false when the page keeps no picture.
-    bool draw(const std::vector<Box>& boxes, bool whole);
+    bool draw(const std::vector<PixelBox>& boxes, bool whole);
 
     Options options_;
     PageText text_;
