@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -113,6 +114,37 @@ private:
     std::unordered_map<const void*, Part> parts_;
     std::vector<const void*> order_;  // parts in drawing order
     const void* owner_ = nullptr;
+};
+
+// The record of what the screen shows and a spare to record the next frame
+// into, used in turn: once both have grown, recording a frame allocates nothing.
+class FrameRecords {
+public:
+    // `textures`: as for FrameRecord.
+    explicit FrameRecords(const Canvas* textures) : textures_(textures) {}
+    // An empty record for the next frame.
+    std::unique_ptr<FrameRecord> fresh() {
+        if (!spare_) return std::make_unique<FrameRecord>(textures_);
+        spare_->reset();
+        return std::move(spare_);
+    }
+    // `record` is what the screen shows now.
+    void keep(std::unique_ptr<FrameRecord> record) {
+        if (shown_) spare_ = std::move(shown_);
+        shown_ = std::move(record);
+    }
+    // What the screen shows is not known (the next frame is drawn whole);
+    // `unused`, a record not kept, serves as the spare.
+    void forget(std::unique_ptr<FrameRecord> unused = nullptr) {
+        spare_ = unused ? std::move(unused) : std::move(shown_);
+        shown_.reset();
+    }
+    // Null when not known.
+    const FrameRecord* shown() const { return shown_.get(); }
+
+private:
+    const Canvas* textures_;
+    std::unique_ptr<FrameRecord> shown_, spare_;
 };
 
 // Rectangles merged where they overlap or where joining them wastes little.

@@ -121,8 +121,9 @@ SdlApp::~SdlApp() {
     http_.reset();
     audio_.reset();
     emblems_.reset();  // joins a decode still under way
-    canvas_.reset();
     dropFrame();
+    records_.reset();
+    canvas_.reset();
     if (own_) SDL_FreeSurface(own_);
     if (frameStats_) std::fclose(frameStats_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -232,6 +233,7 @@ bool SdlApp::start(std::string& error) {
             if (!startSoftware() && !startGpu(error)) return false;
         }
     }
+    records_ = std::make_unique<FrameRecords>(canvas_.get());
     // Debugging and measuring switches: every frame whole, the redrawn
     // rectangles tinted, a line per frame (clock, ms, calls, redrawn pixels).
     damageFailed_ = envOn("TOYBELT_FULL_REDRAW");
@@ -484,7 +486,7 @@ bool SdlApp::drawInto(SDL_Texture* target, const std::function<void()>& paint) {
 void SdlApp::dropFrame() {
     if (frame_) SDL_DestroyTexture(frame_);
     frame_ = nullptr;
-    last_.reset();
+    if (records_) records_->forget();
 }
 
 // For checking: the same frame drawn whole beside the kept picture, both read
@@ -502,24 +504,14 @@ void SdlApp::compareWithWhole(const FrameRecord& frame, int w, int h) {
     reportPieces(a.data(), w, b.data(), w, w, h, stage_ ? stage_->now() : 0);
 }
 
-std::unique_ptr<FrameRecord> SdlApp::freshRecord() {
-    if (!spare_) return std::make_unique<FrameRecord>(canvas_.get());
-    spare_->reset();
-    return std::move(spare_);
-}
-
-void SdlApp::keepRecord(std::unique_ptr<FrameRecord> shown) {
-    if (last_) spare_ = std::move(last_);
-    last_ = std::move(shown);
-}
-
 std::vector<SDL_Rect> SdlApp::rectsToDraw(const FrameRecord& next, const SDL_Rect& stageArea, bool& everything) const {
-    if (everything || !last_) {
+    const FrameRecord* shown = records_->shown();
+    if (everything || !shown) {
         everything = true;
         return {stageArea};
     }
     std::vector<SDL_Rect> rects;
-    for (const PixelBox& b : piecesToDraw(next.changesSince(*last_), box_, pixelBox(stageArea)))
+    for (const PixelBox& b : piecesToDraw(next.changesSince(*shown), box_, pixelBox(stageArea)))
         rects.push_back(sdlRect(b));
     return rects;
 }
@@ -545,7 +537,7 @@ bool SdlApp::presentSoftware(Stage& stage, bool everything, long long& pixels) {
         frameH_ = window->h;
         everything = true;
     }
-    std::unique_ptr<FrameRecord> next = freshRecord();
+    std::unique_ptr<FrameRecord> next = records_->fresh();
     stage.render(*next);
     const SDL_Rect stageArea = stageClip(box_);
     std::vector<SDL_Rect> rects = rectsToDraw(*next, stageArea, everything);
@@ -596,7 +588,7 @@ bool SdlApp::presentSoftware(Stage& stage, bool everything, long long& pixels) {
     } else if (!rects.empty()) {
         ok = SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) == 0 && ok;
     }
-    keepRecord(std::move(next));
+    records_->keep(std::move(next));
     return ok;
 }
 
@@ -615,7 +607,7 @@ bool SdlApp::presentDamaged(Stage& stage, bool everything, long long& pixels) {
         frameH_ = h;
         everything = true;
     }
-    std::unique_ptr<FrameRecord> next = freshRecord();
+    std::unique_ptr<FrameRecord> next = records_->fresh();
     stage.render(*next);
     const SDL_Rect stageArea = stageClip(box_);
     std::vector<SDL_Rect> rects = rectsToDraw(*next, stageArea, everything);
@@ -624,9 +616,10 @@ bool SdlApp::presentDamaged(Stage& stage, bool everything, long long& pixels) {
         // in): drawn whole straight into the window, which costs less than
         // into the kept picture and then a copy of it; the picture is drawn
         // afresh once changes are small again.
-        keepRecord(nullptr);
         pixels += static_cast<long long>(stageArea.w) * stageArea.h;
-        return drawInto(nullptr, [&] { next->replay(*canvas_); });
+        const bool drawn = drawInto(nullptr, [&] { next->replay(*canvas_); });
+        records_->forget(std::move(next));
+        return drawn;
     }
     bool ok = SDL_SetRenderTarget(renderer_, frame_) == 0;
     if (everything) {
@@ -658,7 +651,7 @@ bool SdlApp::presentDamaged(Stage& stage, bool everything, long long& pixels) {
         dropFrame();
         return false;
     }
-    keepRecord(std::move(next));
+    records_->keep(std::move(next));
     return true;
 }
 

@@ -109,11 +109,6 @@ private:
     // is asked for or nothing is kept (then `everything` becomes true), else
     // the pieces its changes touch, or the whole stage when most of it changed.
     std::vector<SDL_Rect> rectsToDraw(const FrameRecord& next, const SDL_Rect& stageArea, bool& everything) const;
-    // Frames are recorded into two records in turn, so that, once grown,
-    // recording a frame allocates nothing.
-    std::unique_ptr<FrameRecord> freshRecord();
-    // `shown` is what the kept picture shows now (null: nothing known).
-    void keepRecord(std::unique_ptr<FrameRecord> shown);
     // Paints the changed rectangles into the window's pixels and pushes just
     // those to the screen.
     bool presentSoftware(Stage& stage, bool everything, long long& pixels);
@@ -158,8 +153,7 @@ private:
     bool mouseHeld_ = false;
     SDL_Texture* frame_ = nullptr;  // the kept picture of the last frame
     int frameW_ = 0, frameH_ = 0;
-    std::unique_ptr<FrameRecord> last_;  // what it shows
-    std::unique_ptr<FrameRecord> spare_;  // recorded into next
+    std::unique_ptr<FrameRecords> records_;  // what the kept picture shows
     bool damageFailed_ = false;
     bool showDamage_ = false;
     bool checkDamage_ = false;

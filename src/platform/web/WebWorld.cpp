@@ -163,18 +163,16 @@ bool WebDisplay::present(Stage& stage) {
         draw({area}, true);
         return true;
     }
-    // Two records in turn: once grown, recording a frame allocates nothing.
-    std::unique_ptr<FrameRecord> next = spare_ ? std::move(spare_) : std::make_unique<FrameRecord>(&canvas_);
-    next->reset();
+    std::unique_ptr<FrameRecord> next = records_.fresh();
     stage.render(*next);
-    bool whole = whole_ || !last_;
+    const FrameRecord* shown = records_.shown();
+    bool whole = !shown;
     std::vector<PixelBox> boxes;
     if (!whole) {
-        boxes = piecesToDraw(next->changesSince(*last_), canvas_.letterbox(), area);
+        boxes = piecesToDraw(next->changesSince(*shown), canvas_.letterbox(), area);
         if (boxes.empty()) {
             // Nothing on screen changed: the page shows what it shows.
-            spare_ = std::move(last_);
-            last_ = std::move(next);
+            records_.keep(std::move(next));
             wanted_ = false;
             lastIndices_ = 0;
             return true;
@@ -203,15 +201,10 @@ bool WebDisplay::present(Stage& stage) {
         }
         if (!canvas_.spoiled()) break;
     }
-    if (draw(boxes, whole)) {
-        spare_ = std::move(last_);
-        last_ = std::move(next);
-        whole_ = false;
-    } else {
-        // The page keeps no picture, so the next frame is drawn whole as well.
-        spare_ = std::move(next);
-        last_.reset();
-    }
+    if (draw(boxes, whole))
+        records_.keep(std::move(next));
+    else
+        records_.forget(std::move(next));  // the page keeps no picture: the next frame is whole as well
     return true;
 }
 

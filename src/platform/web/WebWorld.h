@@ -122,7 +122,7 @@ public:
     // The kept picture is gone (a lost context, a new pixel ratio): the next frame is drawn whole.
     void lost() { redrawAll(); }
     void redrawAll() {
-        whole_ = true;
+        records_.forget();
         wanted_ = true;
     }
     // The page holds the pictures now: bottles wear them from the next frame.
@@ -145,11 +145,10 @@ private:
     Options options_;
     PageText text_;
     BatchCanvas canvas_;
-    std::unique_ptr<FrameRecord> last_, spare_;
+    FrameRecords records_{&canvas_};  // what the page shows
     // Per rectangle: x, y, w, h, first index, index count; for the page.
     std::vector<std::int32_t> ranges_;
     bool wanted_ = true;
-    bool whole_ = true;
     bool held_ = false;
     int w_ = 0, h_ = 0;
     std::size_t lastIndices_ = 0;
