@@ -20,15 +20,23 @@ export function findChromium() {
   throw new Error('no chromium on PATH (Debian package chromium, or set TOYBELT_CHROMIUM)');
 }
 
-// Serves DIR on 127.0.0.1 at a free port; resolves to {url, stop()}.
-export function serve(dir, port = 0) {
+// Serves DIR on 127.0.0.1; resolves to {url, port, stop()}. Options: port
+// (0: any free one; give the old one to start a stopped server again),
+// cacheControl (the header for every file but the probe, as a host would
+// send it) and missing (URL paths answered 404, e.g. ['/sounds/a.mp3']).
+// A number in place of the options is the port.
+export function serve(dir, options = {}) {
+  const { port = 0, cacheControl, missing = [] } = typeof options === 'number' ? { port: options } : options;
+  const argv = [path.join(here, 'serve.mjs'), dir, String(port)];
+  if (cacheControl !== undefined) argv.push('--cache-control', cacheControl);
+  for (const m of missing) argv.push('--missing', m);
   return new Promise((resolve, reject) => {
-    const child = spawn(process.execPath, [path.join(here, 'serve.mjs'), dir, String(port)], { stdio: ['ignore', 'pipe', 'inherit'] });
+    const child = spawn(process.execPath, argv, { stdio: ['ignore', 'pipe', 'inherit'] });
     let buf = '';
     child.stdout.on('data', (d) => {
       buf += d;
       const m = buf.match(/serving (http:\S+)/);
-      if (m) resolve({ url: m[1], stop: () => new Promise((r) => { child.once('exit', r); child.kill('SIGTERM'); }) });
+      if (m) resolve({ url: m[1], port: Number(new URL(m[1]).port), stop: () => new Promise((r) => { child.once('exit', r); child.kill('SIGTERM'); }) });
     });
     child.once('exit', (code) => reject(new Error('server exited ' + code)));
   });

@@ -10,14 +10,16 @@ const serveJs = path.join(path.dirname(fileURLToPath(import.meta.url)), 'serve.m
 const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'toybelt-serve-'));
 fs.mkdirSync(path.join(dir, 'site'));
 fs.writeFileSync(path.join(dir, 'site', 'index.html'), 'the page');
+fs.writeFileSync(path.join(dir, 'site', 'probe.txt'), 'ok');
+fs.writeFileSync(path.join(dir, 'site', 'lost.mp3'), 'a sound');
 fs.writeFileSync(path.join(dir, 'secret.txt'), 'not for the web');
 const site = path.join(dir, 'site');
 
 let failed = 0;
 const check = (ok, what) => { if (!ok) { failed++; console.error('FAIL: ' + what); } };
 
-function start(port) {
-  const child = spawn(process.execPath, [serveJs, site, port], { stdio: ['ignore', 'pipe', 'pipe'] });
+function start(port, ...flags) {
+  const child = spawn(process.execPath, [serveJs, site, port, ...flags], { stdio: ['ignore', 'pipe', 'pipe'] });
   const out = { stdout: '', stderr: '' };
   child.stdout.on('data', (d) => { out.stdout += d; });
   child.stderr.on('data', (d) => { out.stderr += d; });
@@ -26,15 +28,17 @@ function start(port) {
   return out;
 }
 
-// The first server, on any free port.
-const first = start('0');
-const url = await new Promise((resolve, reject) => {
+const listening = (s) => new Promise((resolve, reject) => {
   const t = setInterval(() => {
-    const m = first.stdout.match(/serving (http:\S+)/);
+    const m = s.stdout.match(/serving (http:\S+)/);
     if (m) { clearInterval(t); resolve(m[1]); }
   }, 20);
-  first.exited.then((code) => { clearInterval(t); reject(new Error('the server exited ' + code + ': ' + first.stderr)); });
+  s.exited.then((code) => { clearInterval(t); reject(new Error('the server exited ' + code + ': ' + s.stderr)); });
 });
+
+// The first server, on any free port.
+const first = start('0');
+const url = await listening(first);
 const port = new URL(url).port;
 const page = await fetch(url);
 check(page.status === 200 && (await page.text()) === 'the page', 'the page is served');
@@ -53,6 +57,19 @@ for (const r of refused) {
   check(code === r.code, `port ${r.port}: exit ${code}, expected ${r.code}`);
   check(r.says.test(s.stderr), `port ${r.port}: says ${JSON.stringify(s.stderr)}`);
   check(!/\n\s+at /.test(s.stderr), `port ${r.port}: a stack trace`);
+}
+
+// A host's cache header and a lost file, as the browser tests ask for them.
+{
+  const s = start('0', '--cache-control', 'max-age=600', '--missing', '/lost.mp3');
+  const u = await listening(s);
+  const pageRes = await fetch(u);
+  check(pageRes.headers.get('cache-control') === 'max-age=600', 'the host\'s cache header: ' + pageRes.headers.get('cache-control'));
+  check((await fetch(u + 'probe.txt')).headers.get('cache-control') === 'no-store', 'the probe is never cached');
+  check((await fetch(u + 'lost.mp3')).status === 404, 'a file made missing answers 404');
+  check((await fetch(url + 'lost.mp3')).status === 200, 'the same file is there without the flag');
+  s.child.kill('SIGTERM');
+  await s.exited;
 }
 
 first.child.kill('SIGTERM');

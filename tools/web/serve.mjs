@@ -1,12 +1,26 @@
 // A small static server for the site, on loopback only.
-//   node serve.mjs DIR [PORT]     (PORT 0: any free port)
+//   node serve.mjs DIR [PORT] [--cache-control VALUE] [--missing PATH]...
+// PORT 0: any free port. --cache-control sends VALUE for every file but the
+// probe, as a host would; --missing answers 404 for PATH (as in the URL, e.g.
+// /sounds/a.mp3), as a host that lost a file would.
 // Prints "serving http://127.0.0.1:PORT/" once it listens.
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 
-const root = path.resolve(process.argv[2] || '.');
-const portText = process.argv[3] || '8080';
+const positional = [];
+let cacheControl = 'no-cache';
+const missing = new Set();
+for (let i = 2; i < process.argv.length; i++) {
+  const a = process.argv[i];
+  if (a === '--cache-control' || a === '--missing') {
+    if (i + 1 >= process.argv.length) { console.error(`toybelt web: ${a} needs a value`); process.exit(2); }
+    if (a === '--cache-control') cacheControl = process.argv[++i];
+    else missing.add(process.argv[++i]);
+  } else positional.push(a);
+}
+const root = path.resolve(positional[0] || '.');
+const portText = positional[1] || '8080';
 const port = Number(portText);
 if (!/^[0-9]+$/.test(portText) || port > 65535) {
   console.error(`toybelt web: the port must be a number from 0 to 65535, not "${portText}"`);
@@ -21,6 +35,7 @@ const types = {
 const server = http.createServer((req, res) => {
   let rel;
   try { rel = decodeURIComponent(new URL(req.url, 'http://x').pathname); } catch (e) { res.writeHead(400).end(); return; }
+  if (missing.has(rel)) { res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n'); return; }
   if (rel.endsWith('/')) rel += 'index.html';
   const file = path.join(root, path.normalize(rel));
   // Nothing outside the site's folder.
@@ -30,8 +45,8 @@ const server = http.createServer((req, res) => {
     res.writeHead(200, {
       'Content-Type': types[path.extname(file)] || 'application/octet-stream',
       'Content-Length': st.size,
-      // The page checks for a new version on every visit; the probe is never cached.
-      'Cache-Control': path.basename(file) === 'probe.txt' ? 'no-store' : 'no-cache',
+      // The probe is never cached: the page tells from it whether it is online.
+      'Cache-Control': path.basename(file) === 'probe.txt' ? 'no-store' : cacheControl,
     });
     if (req.method === 'HEAD') { res.end(); return; }
     fs.createReadStream(file).pipe(res);
