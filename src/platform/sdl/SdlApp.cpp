@@ -120,7 +120,7 @@ SdlApp::~SdlApp() {
     stage_.reset();
     http_.reset();
     audio_.reset();
-    emblems_.reset();  // joins a decode still under way
+    emblems_.reset();  // a decode still under way is told to stop, not waited for
     dropFrame();
     records_.reset();
     canvas_.reset();
