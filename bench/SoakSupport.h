@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "replay/RandomPlayer.h"
-#include "replay/Replay.h"
+#include "scenario/Scenario.h"
 
 namespace soak {
 

@@ -1,5 +1,5 @@
 // The toy in a web page: the browser world of src/platform/web driven by the
-// page's own loop (site/toybelt-page.js calls the exports below).
+// page's own loop (page/toybelt-page.js calls the exports below).
 #include <emscripten.h>
 
 #include <memory>
@@ -11,7 +11,7 @@
 #include "platform/Clip.h"
 #include "platform/Stage.h"
 #include "platform/web/WebWorld.h"
-#include "replay/Replay.h"
+#include "scenario/Scenario.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "app/NetworkIndicator.h"
 #include "app/Root.h"
 #include "platform/Canvas.h"
-#include "replay/Replay.h"
+#include "scenario/Scenario.h"
 #include "support/TestWorld.h"
 
 namespace toy {

@@ -2,7 +2,7 @@
 
 #include "ToyClips.h"
 #include "app/Root.h"
-#include "replay/Replay.h"
+#include "scenario/Scenario.h"
 #include "support/TestWorld.h"
 
 namespace toy {

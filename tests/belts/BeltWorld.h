@@ -17,7 +17,7 @@
 #include "bottles/HolderApi.h"
 #include "platform/Stage.h"
 #include "platform/headless/HeadlessWorld.h"
-#include "replay/Replay.h"
+#include "scenario/Scenario.h"
 
 namespace toy::testing {
 

@@ -9,7 +9,13 @@
 #   belts, menus, weapons
 #              platform, app, bottles
 #   toy        (files directly in src/) every toy room
+#   scenario   the scenario language: the runtime, the headless world and
+#              every toy room, never a window or a page
 #   main       anything: each program's main wires the toy into a world
+#
+# No toy room includes the scenario language: only main and the tools drive
+# the toy by scenario. platform/web/page/ holds the page's script and files
+# and no C++ at all.
 #
 # SDL and curl headers belong to sdl/, emscripten's and GL's to web/.
 #
@@ -34,16 +40,19 @@ set(may_belts platform app bottles belts)
 set(may_menus platform app bottles menus)
 set(may_weapons platform app bottles weapons)
 set(may_toy platform app bottles belts menus weapons toy)
+set(may_scenario platform headless app bottles belts menus weapons toy scenario)
 
 # The room of a path relative to ROOT, or "" for one outside every room.
 function(room_of rel out)
-  if(rel MATCHES "^platform/(sdl|headless|web)/")
+  if(rel MATCHES "^platform/web/page/")
+    set(r page)
+  elseif(rel MATCHES "^platform/(sdl|headless|web)/")
     set(r ${CMAKE_MATCH_1})
   elseif(rel MATCHES "^platform/[^/]+$")
     set(r platform)
   elseif(rel MATCHES "^platform/")
     set(r "unknown:${rel}")
-  elseif(rel MATCHES "^(app|bottles|belts|menus|weapons|main)/")
+  elseif(rel MATCHES "^(app|bottles|belts|menus|weapons|scenario|main)/")
     set(r ${CMAKE_MATCH_1})
   elseif(rel MATCHES "^[^/]+$")
     set(r toy)
@@ -62,6 +71,11 @@ foreach(rel ${sources})
   if(room MATCHES "^unknown:")
     list(APPEND offences "${rel} -> (no room)")
     list(APPEND messages "${rel} is in no known room: give its folder a place in tests/includes/CheckIncludes.cmake")
+    continue()
+  endif()
+  if(room STREQUAL "page")
+    list(APPEND offences "${rel} -> (C++ in the page)")
+    list(APPEND messages "${rel} is C++ in platform/web/page/, which holds only the page's own files: put it beside them in platform/web/")
     continue()
   endif()
   get_filename_component(dir "${rel}" DIRECTORY)

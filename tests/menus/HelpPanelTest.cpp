@@ -8,7 +8,7 @@
 #include "app/Root.h"
 #include "platform/Canvas.h"
 #include "platform/Stage.h"
-#include "replay/Replay.h"
+#include "scenario/Scenario.h"
 #include "support/TestWorld.h"
 
 namespace toy {

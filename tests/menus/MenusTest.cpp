@@ -13,7 +13,7 @@
 #include "app/Root.h"
 #include "menus/PickerPages.h"
 #include "platform/Stage.h"
-#include "replay/Replay.h"
+#include "scenario/Scenario.h"
 #include "support/TestWorld.h"
 
 namespace toy {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Stage.h"
-#include "replay/Replay.h"
+#include "scenario/Scenario.h"
 
 namespace toy {
 namespace {

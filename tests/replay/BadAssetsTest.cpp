@@ -19,7 +19,7 @@
 #include "platform/Stage.h"
 #include "platform/headless/HeadlessWorld.h"
 #include "replay/RandomPlayer.h"
-#include "replay/Replay.h"
+#include "scenario/Scenario.h"
 #include "ToyClips.h"
 
 namespace toy::testing {

@@ -13,7 +13,7 @@
 
 #include "replay/Cli.h"
 #include "replay/RandomPlayer.h"
-#include "replay/Replay.h"
+#include "scenario/Scenario.h"
 
 namespace toy::testing {
 namespace {

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "replay/Replay.h"
+#include "scenario/Scenario.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     toy::ReplayOptions o;

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "replay/RandomPlayer.h"
-#include "replay/Replay.h"
+#include "scenario/Scenario.h"
 
 namespace toy {
 

@@ -12,6 +12,8 @@ import { promisify } from 'node:util';
 
 const run = promisify(execFile);
 const here = path.dirname(fileURLToPath(import.meta.url));
+// The page's own files live with the browser world.
+const page = path.join(here, '..', '..', 'src', 'platform', 'web', 'page');
 const args = {};
 for (let i = 2; i < process.argv.length; i += 2) args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
 for (const need of ['web', 'sounds', 'out']) {
@@ -95,7 +97,7 @@ for (const f of fs.readdirSync(path.join(out, 'sounds'))) {
   if (!keys.includes(f.replace(/\.mp3(\.part)?$/, ''))) fs.rmSync(path.join(out, 'sounds', f));
 }
 
-for (const f of ['index.html', 'toybelt-page.js', 'manifest.webmanifest', 'probe.txt']) copy(path.join(here, 'site', f), f);
+for (const f of ['index.html', 'toybelt-page.js', 'manifest.webmanifest', 'probe.txt']) copy(path.join(page, f), f);
 copy(path.join(args.web, 'toybelt.js'), 'toybelt.js');
 copy(path.join(args.web, 'toybelt.wasm'), 'toybelt.wasm');
 // The bottles' pictures and their licence notice travel with the site.
@@ -121,7 +123,7 @@ walk(out, '');
 const hash = createHash('sha256');
 for (const f of files) hash.update(f).update(fs.readFileSync(path.join(out, f)));
 const version = 'toybelt-' + hash.digest('hex').slice(0, 16);
-const sw = fs.readFileSync(path.join(here, 'site', 'sw.js'), 'utf8')
+const sw = fs.readFileSync(path.join(page, 'sw.js'), 'utf8')
   .replace('@VERSION@', version)
   .replace('@FILES@', JSON.stringify(['./', ...files]));
 fs.writeFileSync(path.join(out, 'sw.js'), sw);

@@ -6,7 +6,7 @@
 
 namespace toy {
 
-// The page's side of each adapter: Module.toy in site/toybelt-page.js.
+// The page's side of each adapter: Module.toy in page/toybelt-page.js.
 EM_JS(double, toyweb_now, (), { return performance.now(); });
 EM_JS(int, toyweb_sound_frames, (const char* key), { return Module.toy.soundFrames(UTF8ToString(key)); });
 EM_JS(int, toyweb_sound_rate, (const char* key), { return Module.toy.soundRate(UTF8ToString(key)); });

@@ -22,7 +22,7 @@
 namespace toy {
 
 // The browser world: the page's clock, WebAudio, fetch, touch and mouse, and
-// WebGL, handed to the one turn order. The page (site/toybelt-page.js) owns
+// WebGL, handed to the one turn order. The page (page/toybelt-page.js) owns
 // the browser objects; these adapters reach them through Module.toy.
 
 // performance.now() since start-up, or a stepped clock when a test drives time.

@@ -1,4 +1,4 @@
-#include "replay/Replay.h"
+#include "scenario/Scenario.h"
 
 #include <sys/stat.h>
 
