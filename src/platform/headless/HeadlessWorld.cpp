@@ -7,7 +7,7 @@ HeadlessWorld::HeadlessWorld(Options o)
     stage_ = std::make_unique<Stage>(StageServices{mixer_, o.sink ? *o.sink : nullSink_, http_,
                                                    o.banner ? *o.banner : noBanner_, o.settings});
     turns_ = std::make_unique<TurnOrder>(
-        *stage_, WorldParts{clock_, mixer_, http_, nullptr, o.drawTurns ? &display_ : nullptr});
+        *stage_, WorldParts{clock_, mixer_, http_, nullptr, o.drawTurns ? (o.display ? o.display : &display_) : nullptr});
     time_ = std::make_unique<VirtualTime>(*stage_, *turns_, clock_);
 }
 

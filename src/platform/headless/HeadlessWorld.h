@@ -30,6 +30,8 @@ public:
         // changed something, as a window would; off, frames are drawn only
         // by render().
         bool drawTurns = false;
+        // Where those frames go instead, when set: a tool that looks at them.
+        WorldDisplay* display = nullptr;
     };
     static constexpr std::int64_t kEndOfTime = Stage::kEndOfTime;
     explicit HeadlessWorld(Options options);
