@@ -12,6 +12,7 @@
 
 #include "platform/FrameRecord.h"
 #include "platform/NoNetwork.h"
+#include "platform/sdl/WindowPlace.h"
 
 namespace toy {
 
@@ -19,41 +20,23 @@ namespace {
 
 // A quiet toy still looks at the clock this often.
 constexpr int kLongestSleepMs = 250;
-constexpr int kMinWidth = 320, kMinHeight = 180;
-// No window grows past this on a side, remembered or resized: far larger
-// ones crash software rasterisers, and no screen needs them.
-constexpr int kMaxSide = 8192;
 
 void setHint(const char* name, const char* value) {
     if (!SDL_SetHint(name, value))
         std::fprintf(stderr, "toybelt: SDL hint %s=%s not taken (set in the environment?)\n", name, value);
 }
 
-// 80 % of the usable desktop at the stage's shape, or the stage's own size.
-void defaultWindowSize(int& w, int& h) {
-    w = static_cast<int>(Stage::kWidth);
-    h = static_cast<int>(Stage::kHeight);
-    SDL_Rect r;
-    if (SDL_GetDisplayUsableBounds(0, &r) != 0 || r.w <= 0 || r.h <= 0) return;
-    double fw = r.w * 0.8, fh = fw * Stage::kHeight / Stage::kWidth;
-    if (fh > r.h * 0.8) {
-        fh = r.h * 0.8;
-        fw = fh * Stage::kWidth / Stage::kHeight;
-    }
-    w = std::max(320, static_cast<int>(fw));
-    h = std::max(180, static_cast<int>(fh));
-}
-
-// A window placed where no display shows it would be lost off screen.
-bool onSomeDisplay(int x, int y, int w, int h) {
+// Every display's bounds and usable part, as far as SDL tells them.
+std::vector<DisplayArea> displayAreas() {
+    std::vector<DisplayArea> out;
     const int n = SDL_GetNumVideoDisplays();
     for (int i = 0; i < n; ++i) {
-        SDL_Rect r;
-        if (SDL_GetDisplayBounds(i, &r) != 0) continue;
-        // At least a corner's worth of the title bar must be on this display.
-        if (x + w > r.x + 40 && x < r.x + r.w - 40 && y + h > r.y && y >= r.y - 10 && y < r.y + r.h - 40) return true;
+        SDL_Rect b, u;
+        if (SDL_GetDisplayBounds(i, &b) != 0 || b.w <= 0 || b.h <= 0) continue;
+        if (SDL_GetDisplayUsableBounds(i, &u) != 0 || u.w <= 0 || u.h <= 0) u = b;
+        out.push_back({{b.x, b.y, b.w, b.h}, {u.x, u.y, u.w, u.h}});
     }
-    return false;
+    return out;
 }
 
 }  // namespace
@@ -189,18 +172,12 @@ bool SdlApp::start(std::string& error) {
     }
     startTicks_ = SDL_GetTicks64();
 
-    int w = 0, h = 0;
-    defaultWindowSize(w, h);
     const DesktopSettings& last = options_.remembered;
-    if (last.width > 0 && last.height > 0) {
-        w = std::clamp(last.width, kMinWidth, kMaxSide);
-        h = std::clamp(last.height, kMinHeight, kMaxSide);
-    }
-    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
-    if (last.x && last.y && onSomeDisplay(*last.x, *last.y, w, h)) {
-        x = *last.x;
-        y = *last.y;
-    }
+    // Fitted to today's screens, so a size or place from another screen (or a
+    // damaged file) never opens a window larger than the screen or off it.
+    const WindowPlace place = fitWindow(last, displayAreas());
+    const int w = place.width, h = place.height;
+    const int x = place.x ? *place.x : SDL_WINDOWPOS_CENTERED, y = place.y ? *place.y : SDL_WINDOWPOS_CENTERED;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options_.fullscreen || last.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow("Toybelt", x, y, w, h, flags);
@@ -208,14 +185,12 @@ bool SdlApp::start(std::string& error) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
-    SDL_SetWindowMinimumSize(window_, kMinWidth, kMinHeight);
-    SDL_SetWindowMaximumSize(window_, kMaxSide, kMaxSide);
+    SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
+    SDL_SetWindowMaximumSize(window_, kMaxWindowSide, kMaxWindowSide);
     windowed_.width = w;
     windowed_.height = h;
-    if (x != SDL_WINDOWPOS_CENTERED) {
-        windowed_.x = x;
-        windowed_.y = y;
-    }
+    windowed_.x = place.x;
+    windowed_.y = place.y;
     // Without a GPU the app paints the window itself: a GL driver that
     // rasterises on the CPU costs far more time and memory for the same picture.
     const Painter painter = painterFromEnvironment();
@@ -316,9 +291,10 @@ void SdlApp::handle(const SDL_Event& e) {
         switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
-            if (e.window.data1 > kMaxSide || e.window.data2 > kMaxSide) {
+            if (e.window.data1 > kMaxWindowSide || e.window.data2 > kMaxWindowSide) {
                 // A window manager that ignored the maximum: the size is taken back.
-                SDL_SetWindowSize(window_, std::min(e.window.data1, kMaxSide), std::min(e.window.data2, kMaxSide));
+                SDL_SetWindowSize(window_, std::min(e.window.data1, kMaxWindowSide),
+                                  std::min(e.window.data2, kMaxWindowSide));
             }
             updateLetterbox();
             noteWindowedGeometry();
