@@ -193,6 +193,9 @@ public:
                 std::unique_ptr<toy::TurnObserver> driver = makeDriver(Signal(fds[1]));
                 toy::AppOptions o;
                 o.assetDir = TOYBELT_ASSET_DIR;
+                // TOYBELT_BENCH_WINDOW=WxH: the window opens at that size, as if remembered.
+                if (const char* size = std::getenv("TOYBELT_BENCH_WINDOW"))
+                    std::sscanf(size, "%dx%d", &o.remembered.width, &o.remembered.height);
                 o.start = toy::startToy;
                 o.observer = driver.get();
                 toy::SdlApp app(o);
@@ -425,16 +428,19 @@ private:
 };
 
 // The command line of a drawing benchmark that measures for a while or takes
-// screenshots instead: [seconds] [--shots DIR] [--renderer gpu|software|auto].
+// screenshots instead: [seconds] [--runs N] [--shots DIR] [--renderer gpu|software|auto].
 struct TimedArgs {
     int seconds = 10;
+    int runs = 5;  // for the benchmarks that take medians over runs
     std::string shots;  // empty: measure
     Renderers renderers;
     TimedArgs(int argc, char** argv) {
         for (int i = 1; i < argc; ++i) {
             const std::string a = argv[i];
             if (renderers.take(i, argc, argv)) continue;
-            if (a == "--shots" && i + 1 < argc)
+            if (a == "--runs" && i + 1 < argc)
+                runs = std::max(1, std::atoi(argv[++i]));
+            else if (a == "--shots" && i + 1 < argc)
                 shots = argv[++i];
             else
                 seconds = std::max(1, std::atoi(a.c_str()));

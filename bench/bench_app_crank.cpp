@@ -1,12 +1,14 @@
 // Drawing while the belt's crank is held, in the real app on an X display
-// (e.g. `Xvfb :99 &  DISPLAY=:99`), five runs, medians:
-//   - CPU of the app (one core = 100 %) while the crank is held;
+// (e.g. `Xvfb :99 &  DISPLAY=:99`), five runs (--runs N), medians:
+//   - CPU of the app with both bottles in and nothing touched (the standby
+//     loop playing, the lamps with it), then while the crank is held;
 //   - per frame: draw time (p50, p95, max), renderer calls, redrawn pixels
 //     (the app's TOYBELT_FRAME_STATS lines);
 //   - the app's resident memory on the belt screen.
 // Each renderer (TOYBELT_RENDERER; --renderer gpu|software|auto, else gpu and
 // then software) in turn; TOYBELT_FULL_REDRAW=1 draws the frame whole every time.
-//   bench_app_crank [seconds] [--renderer R] [--shots DIR]
+//   bench_app_crank [seconds] [--runs N] [--renderer R] [--shots DIR]
+// TOYBELT_BENCH_WINDOW=WxH opens the window at that size.
 // With --shots, screenshots of the crank at several moments of its turn, with
 // only changes drawn and drawn whole (DIR/crank-{damage,full}-N.png), with the
 // first renderer of the list.
@@ -26,11 +28,12 @@
 
 namespace {
 
-// Through the splash, then a finger down on the crank, held; tells the parent
-// once the crank is held.
+// Through the splash, both bottles pushed in, left alone for `untouchedMs`,
+// then a finger down on the crank, held; tells the parent once the bottles
+// are in ("loaded") and once the crank is held.
 class CrankDriver : public toy::TurnObserver {
 public:
-    explicit CrankDriver(soak::Signal ready) : ready_(ready) {}
+    CrankDriver(soak::Signal ready, int untouchedMs) : ready_(ready), untouchedMs_(untouchedMs) {}
     void turned(toy::Stage& stage) override {
         const std::int64_t now = stage.now();
         if (now < next_) return;
@@ -58,40 +61,50 @@ public:
             next_ = now + (step_ == 4 || step_ == 7 ? 3000 : 250);
             ++step_;
         } else if (step_ == 8) {
+            ready_.send("loaded");
+            next_ = now + untouchedMs_;
+            ++step_;
+        } else if (step_ == 9) {
             stage.pointerDown(toy::beltart::kCrank);
             ++step_;
             ready_.send("held");
         }
     }
     std::optional<std::int64_t> wantsTurnAt() const override {
-        if (step_ < 9) return next_;
+        if (step_ < 10) return next_;
         return std::nullopt;
     }
 
 private:
     soak::Signal ready_;
+    int untouchedMs_;
     int step_ = 0;
     std::int64_t next_ = 0;
 };
 
-std::unique_ptr<soak::AppChild> spawn(const std::string& renderer, const std::string& stats, bool full) {
+std::unique_ptr<soak::AppChild> spawn(const std::string& renderer, const std::string& stats, bool full,
+                                      int untouchedMs) {
     soak::Env env = soak::Renderers::env(renderer);
     if (!stats.empty()) env.emplace_back("TOYBELT_FRAME_STATS", stats);
     if (full) env.emplace_back("TOYBELT_FULL_REDRAW", "1");
     return std::make_unique<soak::AppChild>(
-        "bench_app_crank", [](soak::Signal s) { return std::make_unique<CrankDriver>(s); }, env);
+        "bench_app_crank", [=](soak::Signal s) { return std::make_unique<CrankDriver>(s, untouchedMs); }, env);
 }
 
 struct Run {
-    double cpu = -1, p50 = -1, p95 = -1, max = -1, calls = -1, pixels = -1, rssMb = -1;
+    double untouched = -1, cpu = -1, p50 = -1, p95 = -1, max = -1, calls = -1, pixels = -1, rssMb = -1;
     int frames = 0, late = 0;
 };
 
 Run measure(const std::string& renderer, int seconds) {
     const std::string stats = soak::scratchPath("crank");
-    auto c = spawn(renderer, stats, false);
+    // The untouched belt is measured from half a second after loading for `seconds`.
+    auto c = spawn(renderer, stats, false, seconds * 1000 + 1000);
     Run run;
-    if (!c->started() || !c->waitFor("held")) return run;
+    if (!c->started() || !c->waitFor("loaded")) return run;
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    run.untouched = soak::cpuPercentOver(c->pid(), seconds);
+    if (!c->waitFor("held")) return run;
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     run.cpu = soak::cpuPercentOver(c->pid(), seconds);
     run.rssMb = soak::residentMb(c->pid());
@@ -113,7 +126,7 @@ Run measure(const std::string& renderer, int seconds) {
 }
 
 void shoot(const std::string& renderer, const std::string& dir, bool full) {
-    auto c = spawn(renderer, "", full);
+    auto c = spawn(renderer, "", full, 0);
     if (!c->started() || !c->waitFor("held")) return;
     for (int i = 0; i < 4; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(i == 0 ? 200 : 400));
@@ -140,17 +153,17 @@ int main(int argc, char** argv) {
     for (const std::string& renderer : args.renderers.list()) {
         soak::Renderers::heading(renderer);
         std::vector<Run> runs;
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < args.runs; ++i) {
             runs.push_back(measure(renderer, args.seconds));
             const Run& r = runs.back();
-            std::printf("run %d: cpu %.1f %%, %d frames, draw p50 %.2f ms p95 %.2f ms max %.2f ms (%d over 33 ms), "
+            std::printf("run %d: untouched %.1f %%; crank held: cpu %.1f %%, %d frames, draw p50 %.2f ms p95 %.2f ms max %.2f ms (%d over 33 ms), "
                         "%.0f calls, %.0f px redrawn a frame, %.1f MB resident\n",
-                        i + 1, r.cpu, r.frames, r.p50, r.p95, r.max, r.late, r.calls, r.pixels, r.rssMb);
+                        i + 1, r.untouched, r.cpu, r.frames, r.p50, r.p95, r.max, r.late, r.calls, r.pixels, r.rssMb);
         }
         auto med = [&](auto Run::*field) { return soak::medianOf(runs, field); };
-        std::printf("median: cpu %.1f %% of one core; draw p95 %.2f ms, max %.2f ms, %.0f frames over 33 ms; "
+        std::printf("median: untouched %.2f %% of one core; crank held: cpu %.1f %% of one core; draw p95 %.2f ms, max %.2f ms, %.0f frames over 33 ms; "
                     "%.0f calls and %.0f px a frame; %.1f MB resident\n",
-                    med(&Run::cpu), med(&Run::p95), med(&Run::max), med(&Run::late), med(&Run::calls),
+                    med(&Run::untouched), med(&Run::cpu), med(&Run::p95), med(&Run::max), med(&Run::late), med(&Run::calls),
                     med(&Run::pixels), med(&Run::rssMb));
     }
     return 0;
