@@ -1,6 +1,6 @@
 // Writes the static site: the page, the wasm build, the sounds as MP3 with
 // their exact lengths in sounds.json, the app manifest, icons and the
-// service worker's file list.
+// service worker's file list, with compressed copies of the text and wasm.
 //   node make-site.mjs --web DIR --sounds DIR --out DIR --startup FILE [--icons DIR] [--emblems DIR]
 import { createHash } from 'node:crypto';
 import { execFile } from 'node:child_process';
@@ -9,6 +9,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
+import { isCopy, precompress } from './precompress.mjs';
 
 const run = promisify(execFile);
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -116,7 +117,7 @@ const walk = (dir, rel) => {
   for (const f of fs.readdirSync(dir).sort()) {
     const full = path.join(dir, f), r = rel ? rel + '/' + f : f;
     if (fs.statSync(full).isDirectory()) walk(full, r);
-    else if (f !== 'sw.js' && f !== 'probe.txt') files.push(r);
+    else if (f !== 'sw.js' && f !== 'probe.txt' && !isCopy(f)) files.push(r);
   }
 };
 walk(out, '');
@@ -127,4 +128,7 @@ const sw = fs.readFileSync(path.join(page, 'sw.js'), 'utf8')
   .replace('@VERSION@', version)
   .replace('@FILES@', JSON.stringify(['./', ...files]));
 fs.writeFileSync(path.join(out, 'sw.js'), sw);
-console.log(`site: ${out} (${files.length} files, ${todo.length} sounds encoded, ${version}, ${Date.now() - started} ms)`);
+// Last, so that the worker's script gets its copies too.
+const copies = await precompress(out);
+console.log(`site: ${out} (${files.length} files, ${todo.length} sounds encoded, ${copies.made} compressed copies made,`
+            + ` ${version}, ${Date.now() - started} ms)`);
