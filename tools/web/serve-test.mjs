@@ -23,6 +23,7 @@ const put = (rel, bytes) => { fs.mkdirSync(path.dirname(path.join(site, rel)), {
 // read is one it cannot read. It and its folder are copied where nobody
 // reaches them.
 const asRoot = process.getuid?.() === 0;
+process.umask(0o022);
 for (const f of ['serve.mjs', 'precompress.mjs']) fs.copyFileSync(path.join(here, f), path.join(dir, f));
 fs.chmodSync(dir, 0o755);
 const serveJs = path.join(dir, 'serve.mjs');
