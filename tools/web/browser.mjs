@@ -1,4 +1,4 @@
-// Headless Chromium and the site's server, for the browser tests, the web
+// The browser engines and the site's server, for the browser tests, the web
 // replay and the measurements. Loopback only; everything started here is
 // stopped by close().
 import { spawn } from 'node:child_process';
@@ -42,14 +42,104 @@ export function serve(dir, options = {}) {
   });
 }
 
-export async function launch() {
-  const args = ['--headless=new', '--disable-gpu', '--enable-unsafe-swiftshader', '--use-angle=swiftshader',
-    '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update',
-    '--disable-sync', '--mute-audio', '--disable-features=Translate,MediaRouter',
-    '--disable-background-timer-throttling', '--disable-renderer-backgrounding'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  return puppeteer.launch({ executablePath: findChromium(), headless: true, args, pipe: true,
-                            userDataDir: fs.mkdtempSync('/tmp/toybelt-chromium-') });
+export const ENGINES = ['chromium', 'firefox', 'webkit'];
+
+export function findFirefox() {
+  if (process.env.TOYBELT_FIREFOX) return process.env.TOYBELT_FIREFOX;
+  for (const dir of (process.env.PATH || '').split(':')) {
+    for (const name of ['firefox-esr', 'firefox']) {
+      const p = path.join(dir, name);
+      if (fs.existsSync(p)) return p;
+    }
+  }
+  throw new Error('no firefox on PATH (Debian package firefox-esr, or set TOYBELT_FIREFOX)');
+}
+
+// An X server of our own, for the engines that must run headed: Firefox
+// has no WebGL headless here, and WebKitGTK's browser has no headless mode.
+// Large enough for a tablet at twice its size.
+function startXvfb() {
+  return new Promise((resolve, reject) => {
+    const child = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '3840x2400x24', '-nolisten', 'tcp', '-noreset'],
+                        { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
+    let buf = '';
+    child.stdio[3].on('data', (d) => {
+      buf += d;
+      if (buf.endsWith('\n')) {
+        resolve({ display: ':' + buf.trim(),
+                  stop: () => new Promise((r) => { child.once('exit', r); child.kill('SIGTERM'); }) });
+      }
+    });
+    child.once('error', (e) => reject(new Error('cannot start Xvfb (Debian package xvfb): ' + e.message)));
+    child.once('exit', (code) => reject(new Error('Xvfb exited ' + code)));
+  });
+}
+
+// One browser of the engine, with the face of a puppeteer browser (newPage,
+// createBrowserContext, close). `browser.toyEngine` says which engine it is
+// and how it delivers a finger: Chromium and Firefox as touches, WebKit as
+// a mouse pointer.
+export async function launch(engine = 'chromium') {
+  if (engine === 'chromium') {
+    const args = ['--headless=new', '--disable-gpu', '--enable-unsafe-swiftshader', '--use-angle=swiftshader',
+      '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update',
+      '--disable-sync', '--mute-audio', '--disable-features=Translate,MediaRouter',
+      '--disable-background-timer-throttling', '--disable-renderer-backgrounding'];
+    if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+    const b = await puppeteer.launch({ executablePath: findChromium(), headless: true, args, pipe: true,
+                                       userDataDir: fs.mkdtempSync('/tmp/toybelt-chromium-') });
+    b.toyEngine = { name: engine, input: 'touch' };
+    return b;
+  }
+  if (engine !== 'firefox' && engine !== 'webkit') throw new Error(`no engine ${engine} (${ENGINES.join(', ')})`);
+  const x = await startXvfb();
+  try {
+    let b;
+    if (engine === 'firefox') {
+      b = await puppeteer.launch({
+        browser: 'firefox', executablePath: findFirefox(), headless: false, protocol: 'webDriverBiDi',
+        env: { ...process.env, DISPLAY: x.display }, userDataDir: fs.mkdtempSync('/tmp/toybelt-firefox-'),
+        // Touch events as on a tablet; no sound device is needed.
+        extraPrefsFirefox: { 'dom.w3c_touch_events.enabled': 1, 'media.cubeb.backend': 'null',
+                             'toolkit.telemetry.reportingpolicy.firstRun': false },
+      });
+    } else {
+      const { WebKitBrowser } = await import('./webkit.mjs');
+      b = new WebKitBrowser(x.display);
+    }
+    b.toyEngine = { name: engine, input: engine === 'webkit' ? 'pointer' : 'touch' };
+    const close = b.close.bind(b);
+    b.close = async () => { try { await close(); } finally { await x.stop(); } };
+    return b;
+  } catch (e) {
+    await x.stop();
+    throw e;
+  }
+}
+
+// A finger down, moved or up at CSS pixels of the page, as the engine's
+// driver delivers real input.
+export async function finger(page, what, x, y) {
+  const engine = page.browser ? page.browser().toyEngine : page.owner.toyEngine;
+  if (engine.name === 'webkit') {
+    if (what === 'cancel') await page.lift();
+    else if (what !== 'move') await page.pointer(what === 'down', x, y);
+    return;
+  }
+  if (engine.name === 'firefox') {
+    if (what === 'down') page.toyTouch = await page.touchscreen.touchStart(x, y);
+    else if (what === 'move') await page.toyTouch.move(x, y);
+    else if (page.toyTouch) {
+      const t = page.toyTouch;
+      page.toyTouch = null;
+      await t.end();
+    }
+    return;
+  }
+  if (!page.toyCdp) page.toyCdp = await page.createCDPSession();
+  const point = { x, y, id: 1, radiusX: 1, radiusY: 1, force: 1 };
+  const type = { down: 'touchStart', move: 'touchMove', up: 'touchEnd', cancel: 'touchCancel' }[what];
+  await page.toyCdp.send('Input.dispatchTouchEvent', { type, touchPoints: what === 'up' || what === 'cancel' ? [] : [point] });
 }
 
 // A page the size of a device, touch-enabled, with the site loaded and the

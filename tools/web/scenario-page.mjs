@@ -1,6 +1,8 @@
 // Runs scenario lines in the page under test: each line goes to the toy's
 // own scenario runner in the page, on the page's stepped clock, and every
-// press or release it asks for is dispatched as a real touch at that point.
+// press or release it asks for is dispatched as real input at that point
+// (a touch, or the mouse pointer where the engine's driver has no touch).
+import { finger } from './browser.mjs';
 
 export async function openTestPage(browser, siteUrl, { width = 1280, height = 720, dpr = 1, soundMs = null,
                                                         labels = false, sw = false, own = false, query: extra = '' } = {}) {
@@ -17,7 +19,6 @@ export async function openTestPage(browser, siteUrl, { width = 1280, height = 72
   await page.goto(siteUrl + '?' + query, { waitUntil: 'load' });
   await page.waitForFunction(() => window.toybeltTest && window.toybeltStats.firstFrame !== null,
                              { timeout: 30000, polling: 20 });
-  page.toyCdp = await page.createCDPSession();
   return page;
 }
 
@@ -37,21 +38,21 @@ export async function countGlCalls(page, names = null) {
 }
 
 // Dispatches [down, x, y] touches (device pixels of the canvas) as real
-// touches and waits until the page has taken them.
+// input and waits until the page has taken them.
 export async function touch(page, touches) {
   const [left, top, cssW, , devW] = await page.evaluate(() => toybeltTest.rect());
   const k = cssW / devW;
   const before = await page.evaluate(() => toybeltStats.pointerEvents || 0);
   for (const [down, dx, dy] of touches) {
-    const point = { x: left + dx * k, y: top + dy * k, id: 1, radiusX: 1, radiusY: 1, force: 1 };
+    const x = left + dx * k, y = top + dy * k;
     if (down) {
-      await page.toyCdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
+      await finger(page, 'down', x, y);
       page.toyFingerDown = true;
     } else {
       page.toyFingerDown = false;
       // The finger goes to where it lifts, then lifts.
-      await page.toyCdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [point] });
-      await page.toyCdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      await finger(page, 'move', x, y);
+      await finger(page, 'up', x, y);
     }
   }
   await page.waitForFunction((want) => (toybeltStats.pointerEvents || 0) >= want, { timeout: 10000, polling: 5 },
@@ -89,7 +90,7 @@ export async function runScenarioInPage(browser, siteUrl, text, { soundMs = null
 export async function rerunScenario(page, text, { soundMs = null, labels = false } = {}) {
   // A scenario may end with the finger still down: lift it first.
   if (page.toyFingerDown) {
-    await page.toyCdp.send('Input.dispatchTouchEvent', { type: 'touchCancel', touchPoints: [] });
+    await finger(page, 'cancel');
     page.toyFingerDown = false;
   }
   await page.evaluate((ms, l) => toybeltTest.restart(ms, l), soundMs, labels);
