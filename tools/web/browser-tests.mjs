@@ -1,22 +1,28 @@
-// The toy in headless Chromium against the built site, through the browser
-// world: one browser, pages in parallel. Each check prints "ok NAME" or
-// "FAILED NAME: why"; the last line is "N passed, N failed".
+// The toy in a browser engine (headless Chromium unless told) against the
+// built site, through the browser world: one browser, pages in parallel.
+// Each check prints "ok NAME" or "FAILED NAME: why"; the last line is
+// "N passed, N failed".
 //   node browser-tests.mjs --site DIR --replay NATIVE_REPLAY --scenarios DIR --shots DIR --wavs DIR
+//                          [--engine chromium|firefox|webkit] [--only REGEX]
 import { execFile } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { promisify } from 'node:util';
 import { launch, serve } from './browser.mjs';
+import { crossEngine } from './engine-checks.mjs';
 import { countGlCalls, openTestPage, rerunScenario, runLines, scenarioOptions, soundLines, touch } from './scenario-page.mjs';
 
 const run = promisify(execFile);
 const args = {};
 for (let i = 2; i < process.argv.length; i += 2) args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
 const only = args.only ? new RegExp(args.only) : null;
+const engine = args.engine || 'chromium';
+const other = crossEngine(engine);
 
 let passed = 0, failed = 0;
 async function check(name, fn) {
   if (only && !only.test(name)) return;
+  if (other && !other.checks.test(name)) return;
   try {
     await fn();
     passed++;
@@ -49,11 +55,11 @@ async function pool(jobs, n) {
 }
 
 const server = await serve(args.site);
-let browser = await launch();
+let browser = await launch(engine);
 try {
   // Every scenario: the same sounds started and stopped, in the same order,
   // as the native runner's trace.
-  const scenarios = fs.readdirSync(args.scenarios).filter((f) => f.endsWith('.scn')).sort();
+  const scenarios = fs.readdirSync(args.scenarios).filter((f) => f.endsWith('.scn') && (!other || other.scenarios.has(f))).sort();
   // A few pages, each taking the next scenario on a fresh toy.
   const pages = [];
   const pageFor = async () => pages.pop() || openTestPage(browser, server.url, { own: true });
@@ -108,6 +114,8 @@ try {
     { name: 'phone 844x390@3', width: 844, height: 390, dpr: 3 },
     { name: 'tablet 1180x820@2', width: 1180, height: 820, dpr: 2 },
   ];
+  // Screenshots of each engine side by side: chromium-phone-844x390-3-belt.png.
+  const shotName = (name) => (other ? engine + '-' : '') + name.replace(/\W+/g, '-');
   const controls = ['playButton'];
   const beltControls = ['menuLeft.activeButton', 'menuRight.activeButton', 'areaZentoDriver.rotateButtonOver'];
   const bottleControls = ['areaZentoDriver.bottleLeft.corvial.#0'];
@@ -132,11 +140,11 @@ try {
       await measure(controls);
       await expectLines(page, toBelt);
       await measure(beltControls);
-      await page.screenshot({ path: path.join(args.shots, s.name.replace(/\W+/g, '-') + '-belt.png') });
+      await page.screenshot({ path: path.join(args.shots, shotName(s.name) + '-belt.png') });
       await expectLines(page, pushLion.slice(0, 3));
       await measure(bottleControls);
       await expectLines(page, pushLion.slice(3));
-      await page.screenshot({ path: path.join(args.shots, s.name.replace(/\W+/g, '-') + '-bottle.png') });
+      await page.screenshot({ path: path.join(args.shots, shotName(s.name) + '-bottle.png') });
       assert(!small.length, 'smaller than 44 CSS px: ' + small.join(', '));
       assert(!page.toyErrors.length, page.toyErrors.join('; '));
       await page.close();
@@ -316,22 +324,23 @@ try {
     await page.close();
   });
 
-  // One visit, then the server goes away: the toy still starts from the
-  // offline copy, a bottle goes in and is named; the probe is never answered.
+  // One visit, then the server goes away: the toy, loaded again in the same
+  // window, still starts from the offline copy, a bottle goes in and is
+  // named; the probe is never answered.
   await check('offline after one visit', async () => {
     const ownServer = await serve(args.site);
     const first = await browser.newPage();
+    await first.setViewport({ width: 844, height: 390, deviceScaleFactor: 3, hasTouch: true, isMobile: true, isLandscape: true });
     await first.goto(ownServer.url, { waitUntil: 'load' });
     // Ready once the worker has kept every file.
     await first.evaluate(() => navigator.serviceWorker.ready.then(() => true));
     await ownServer.stop();
-    const page = await openTestPage(browser, ownServer.url, { width: 844, height: 390, dpr: 3, sw: true });
+    const page = await openTestPage(browser, ownServer.url, { width: 844, height: 390, dpr: 3, sw: true, page: first });
     const trace = await expectLines(page, [...toBelt, ...pushLion, 'expect state itemLeft.name lion']);
     assert(soundLines(trace).includes('play lionNameSound'), 'the bottle was not named');
     const probe = await page.evaluate(() => fetch('probe.txt?t=' + Date.now(), { cache: 'no-store' })
       .then(() => 'answered', () => 'failed'));
     assert(probe === 'failed', 'the probe was answered with the server stopped');
-    await first.close();
     await page.close();
   });
 } finally {

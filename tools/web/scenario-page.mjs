@@ -5,13 +5,17 @@
 import { finger } from './browser.mjs';
 
 export async function openTestPage(browser, siteUrl, { width = 1280, height = 720, dpr = 1, soundMs = null,
-                                                        labels = false, sw = false, own = false, query: extra = '' } = {}) {
-  // A window of its own takes touches while other pages run beside it.
-  const page = own ? await (await browser.createBrowserContext()).newPage() : await browser.newPage();
+                                                        labels = false, sw = false, own = false, query: extra = '',
+                                                        page: again = null } = {}) {
+  // A window of its own takes touches while other pages run beside it;
+  // `page` loads the toy again in a page already open (as a reload does).
+  const page = again || (own ? await (await browser.createBrowserContext()).newPage() : await browser.newPage());
   await page.setViewport({ width, height, deviceScaleFactor: dpr, hasTouch: true, isMobile: true, isLandscape: width > height });
+  if (!page.toyErrors) {
+    page.on('pageerror', (e) => page.toyErrors.push(String(e)));
+    if (process.env.TOYBELT_PAGE_LOG) page.on('console', (m) => console.error('page:', m.text()));
+  }
   page.toyErrors = [];
-  page.on('pageerror', (e) => page.toyErrors.push(String(e)));
-  if (process.env.TOYBELT_PAGE_LOG) page.on('console', (m) => console.error('page:', m.text()));
   let query = 'test' + (sw ? '' : '&nosw');
   if (soundMs !== null) query += '&sound-ms=' + soundMs;
   if (labels) query += '&labels';

@@ -128,6 +128,9 @@ class WebKitPage {
   }
 
   async screenshot({ path: file } = {}) {
+    // The window shows a canvas's new pixels a refresh or two after they
+    // were drawn; the driver would take the picture before.
+    await this.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(r, 50)))));
     const png = Buffer.from(await this.session.takeScreenshot(), 'base64');
     if (file) fs.writeFileSync(file, png);
     return png;
