@@ -1,4 +1,7 @@
 #pragma once
+// The desktop app: the window, its input and one display put together with
+// the real clock, SDL_mixer (or silence) and the toy, driven by the one turn
+// order. Depends on SDL2.
 #include <SDL.h>
 
 #include <cstdint>
@@ -7,11 +10,8 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "platform/Atlas.h"
-#include "platform/FrameRecord.h"
 #include "platform/Letterbox.h"
 #include "platform/Services.h"
 #include "platform/Stage.h"
@@ -19,10 +19,11 @@
 #include "platform/TurnOrder.h"
 #include "platform/World.h"
 #include "platform/sdl/AppAudio.h"
+#include "platform/sdl/AppDisplay.h"
+#include "platform/sdl/AppInput.h"
+#include "platform/sdl/AppWindow.h"
 #include "platform/sdl/AtlasLoader.h"
 #include "platform/sdl/DesktopSettings.h"
-#include "platform/sdl/SdlCanvas.h"
-#include "platform/sdl/SoftCanvas.h"
 
 namespace toy {
 
@@ -41,24 +42,13 @@ struct AppOptions {
     bool fullscreen = false;
 };
 
-// Who paints the window: SDL's renderer (OpenGL or whatever SDL picks), or
-// the app's own rasteriser straight into the window's pixels.
-enum class Painter { Auto, Gpu, Software };
-
-// TOYBELT_RENDERER: "gpu", "software", or "auto" (the default, also for an
-// empty or unknown value, which is reported).
-Painter painterFromEnvironment();
-// A GL renderer string that names a rasteriser running on the CPU.
-bool isSoftwareRasteriser(std::string_view glRenderer);
-
 // The app's log: trace lines to stderr; sound and other events are not shown.
 class StderrTrace : public TraceSink {
 public:
     void event(std::int64_t timeMs, const std::string& line) override;
 };
 
-// The app world: one window, the 1280x720 stage letterboxed into it, the
-// real clock, SDL_mixer (or silence) for sound, all driven by the turn order.
+// The 1280x720 stage letterboxed into the window.
 class SdlApp : private WorldClock, private WorldInput, private WorldDisplay {
 public:
     explicit SdlApp(AppOptions options);
@@ -80,10 +70,10 @@ public:
     // F11 and Alt+Enter; M. The stage stays letterboxed in either window.
     void toggleFullscreen();
     void toggleMute();
-    bool fullscreen() const;
+    bool fullscreen() const { return window_ && window_->fullscreen(); }
     bool muted() const { return stage_ && stage_->sounds().muted(); }
     // Whether the frames are painted by the app's own rasteriser.
-    bool paintsInSoftware() const { return soft_ != nullptr; }
+    bool paintsInSoftware() const { return display_ && display_->software(); }
     // What to remember of this run: the windowed size and place (also while
     // full screen), full screen, mute.
     DesktopSettings remembered() const;
@@ -98,46 +88,18 @@ private:
     bool present(Stage& stage) override;
 
     void handle(const SDL_Event& e);
-    void pointer(bool down, Point windowPixel);
     void updateLetterbox();
-    // The window's size in the pixels drawn.
-    bool drawableSize(int& w, int& h) const;
-    // Sets up painting: SDL's renderer, or the window's own pixels.
-    bool startGpu(std::string& error);
-    bool startSoftware();
-    // What of the window `next` draws again: the whole stage when `everything`
-    // is asked for or nothing is kept (then `everything` becomes true), else
-    // the pieces its changes touch, or the whole stage when most of it changed.
-    std::vector<SDL_Rect> rectsToDraw(const FrameRecord& next, const SDL_Rect& stageArea, bool& everything) const;
-    // Paints the changed rectangles into the window's pixels and pushes just
-    // those to the screen.
-    bool presentSoftware(Stage& stage, bool everything, long long& pixels);
-    // After a frame reached the screen, whichever way.
-    bool finishPresent();
     void installEmblems(Stage& stage);
-    // Clears `target` (null: the window) black and runs `paint`, which draws on
-    // the canvas, clipped to the letterbox.
-    bool drawInto(SDL_Texture* target, const std::function<void()>& paint);
-    // Redraws only the rectangles where this frame differs from the last onto
-    // a kept picture of the frame, then shows it; everything after a change
-    // of size or a lost picture. False when the renderer cannot keep one.
-    bool presentDamaged(Stage& stage, bool everything, long long& pixels);
-    void dropFrame();
-    void compareWithWhole(const FrameRecord& frame, int w, int h);
-    void noteWindowedGeometry();
 
     AppOptions options_;
     bool sdl_ = false;
     std::uint64_t startTicks_ = 0;
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<WindowCanvas> canvas_;
-    SoftCanvas* soft_ = nullptr;  // canvas_ when painting in software
-    SDL_Surface* own_ = nullptr;  // painted into when the window's pixels are not 32-bit RGB
-    std::vector<SDL_Rect> washed_;  // tinted last frame: drawn clean again in this one
+    std::unique_ptr<AppWindow> window_;
+    std::unique_ptr<AppDisplay> display_;
+    Letterbox box_;
+    std::unique_ptr<AppInput> input_;
     std::unique_ptr<AtlasLoader> emblems_;  // until its pixels reach the canvas
     bool presented_ = false;
-    Letterbox box_;
     std::unique_ptr<AppAudio> audio_;
     std::unique_ptr<WorldHttp> http_;
     NoBanner banner_;
@@ -148,17 +110,7 @@ private:
     std::optional<SDL_Event> waited_;
     bool quit_ = false;
     bool redraw_ = true;
-    std::optional<SDL_FingerID> finger_;
-    SDL_TouchID fingerTouch_ = 0;
-    bool mouseHeld_ = false;
-    SDL_Texture* frame_ = nullptr;  // the kept picture of the last frame
-    int frameW_ = 0, frameH_ = 0;
-    std::unique_ptr<FrameRecords> records_;  // what the kept picture shows
-    bool damageFailed_ = false;
-    bool showDamage_ = false;
-    bool checkDamage_ = false;
     std::FILE* frameStats_ = nullptr;
-    DesktopSettings windowed_;  // size and place outside full screen
 };
 
 }  // namespace toy

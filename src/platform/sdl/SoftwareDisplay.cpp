@@ -1,0 +1,115 @@
+#include "platform/sdl/SoftwareDisplay.h"
+
+#include <cstdio>
+
+#include "platform/Stage.h"
+
+namespace toy {
+
+std::unique_ptr<AppDisplay> SoftwareDisplay::open(SDL_Window* window, const DisplayOptions& options) {
+    // The window's pixels in plain memory, not a texture of a hidden renderer.
+    setHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!SDL_GetWindowSurface(window)) {
+        std::fprintf(stderr, "toybelt: the window gives no pixels to paint (%s); using a renderer\n", SDL_GetError());
+        return nullptr;
+    }
+    return std::make_unique<SoftwareDisplay>(window, options);
+}
+
+SoftwareDisplay::~SoftwareDisplay() {
+    if (own_) SDL_FreeSurface(own_);
+}
+
+bool SoftwareDisplay::pixelSize(int& w, int& h) const {
+    // The window's own pixels, which on some systems count points, not device pixels.
+    SDL_Surface* pixels = SDL_GetWindowSurface(window_);
+    if (!pixels) return false;
+    w = pixels->w;
+    h = pixels->h;
+    return w > 0 && h > 0;
+}
+
+bool SoftwareDisplay::paint(Stage& stage, bool whole, long long& pixels) {
+    if (paintChanges(stage, whole || options_.fullRedraw, pixels)) return true;
+    std::fprintf(stderr, "toybelt: painting the window failed: %s\n", SDL_GetError());
+    return false;
+}
+
+bool SoftwareDisplay::paintChanges(Stage& stage, bool everything, long long& pixels) {
+    SDL_Surface* window = SDL_GetWindowSurface(window_);  // made anew after a change of size
+    if (!window || window->w <= 0 || window->h <= 0) return false;
+    const bool direct = window->format->BytesPerPixel == 4 && window->format->Rmask == 0xFF0000 &&
+                        window->format->Gmask == 0xFF00 && window->format->Bmask == 0xFF;
+    SDL_Surface* paint = window;
+    if (!direct) {
+        // Another pixel layout: painted into a picture of our own, copied across converted.
+        if (!own_ || own_->w != window->w || own_->h != window->h) {
+            if (own_) SDL_FreeSurface(own_);
+            own_ = SDL_CreateRGBSurfaceWithFormat(0, window->w, window->h, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (!own_) return false;
+            everything = true;
+        }
+        paint = own_;
+    }
+    if (window->w != frameW_ || window->h != frameH_) {
+        frameW_ = window->w;
+        frameH_ = window->h;
+        everything = true;
+    }
+    const Letterbox& box = canvas_.letterbox();
+    std::unique_ptr<FrameRecord> next = records_.fresh();
+    stage.render(*next);
+    const SDL_Rect stageArea = stageClip(box);
+    std::vector<SDL_Rect> rects = rectsToDraw(records_, *next, box, stageArea, everything);
+    // Last frame's tint comes off again; only this frame's changes get it.
+    const std::size_t changedCount = rects.size();
+    if (!everything) {
+        for (const SDL_Rect& w : washed_) {
+            SDL_Rect in;
+            if (SDL_IntersectRect(&w, &stageArea, &in)) rects.push_back(in);
+        }
+    }
+    washed_.clear();
+    if (SDL_MUSTLOCK(paint) && SDL_LockSurface(paint) != 0) return false;
+    canvas_.setTarget({static_cast<std::uint32_t*>(paint->pixels), paint->w, paint->h, paint->pitch / 4});
+    if (everything) canvas_.clear({0, 0, 0, 255});  // the bars beside the stage too
+    for (const SDL_Rect& r : rects) {
+        canvas_.setClip({r.x, r.y, r.x + r.w, r.y + r.h});
+        if (!everything) canvas_.clear({0, 0, 0, 255});
+        next->replay(canvas_, box.reach(pixelBox(r)));
+        pixels += static_cast<long long>(r.w) * r.h;
+    }
+    if (options_.checkDamage && !everything) {
+        // The same frame painted whole into a picture of its own, compared pixel for pixel.
+        std::vector<std::uint32_t> whole(static_cast<std::size_t>(paint->w) * paint->h);
+        canvas_.setTarget({whole.data(), paint->w, paint->h, paint->w});
+        canvas_.clear({0, 0, 0, 255});
+        canvas_.setClip({stageArea.x, stageArea.y, stageArea.x + stageArea.w, stageArea.y + stageArea.h});
+        next->replay(canvas_);
+        reportPieces(static_cast<const std::uint32_t*>(paint->pixels), paint->pitch / 4, whole.data(), paint->w, paint->w,
+                     paint->h, stage.now());
+        canvas_.setTarget({static_cast<std::uint32_t*>(paint->pixels), paint->w, paint->h, paint->pitch / 4});
+    }
+    if (options_.showDamage && !everything) {
+        washed_.assign(rects.begin(), rects.begin() + static_cast<std::ptrdiff_t>(changedCount));
+        for (const SDL_Rect& r : washed_) {
+            canvas_.setClip({r.x, r.y, r.x + r.w, r.y + r.h});
+            canvas_.wash({255, 0, 160, 70});
+        }
+    }
+    if (SDL_MUSTLOCK(paint)) SDL_UnlockSurface(paint);
+    bool ok = true;
+    if (!direct) {
+        for (SDL_Rect r : everything ? std::vector<SDL_Rect>{SDL_Rect{0, 0, paint->w, paint->h}} : rects)
+            ok = SDL_BlitSurface(paint, &r, window, &r) == 0 && ok;
+    }
+    if (everything) {
+        ok = SDL_UpdateWindowSurface(window_) == 0 && ok;
+    } else if (!rects.empty()) {
+        ok = SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) == 0 && ok;
+    }
+    records_.keep(std::move(next));
+    return ok;
+}
+
+}  // namespace toy
