@@ -304,6 +304,7 @@ const refused = [
   { args: ['-1'], code: 2, says: /not "-1"/ },
   { args: ['0', '--max-connections', '0'], code: 2, says: /--max-connections must be a number/ },
   { args: ['0', '--missing'], code: 2, says: /--missing needs a value/ },
+  { args: ['0', '--cache-control', 'a\r\nSet-Cookie: x'], code: 2, says: /--cache-control must be printable ASCII/ },
 ];
 for (const r of refused) {
   const s = start(...[r.args[0], r.args.slice(1)]);

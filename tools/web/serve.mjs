@@ -38,6 +38,11 @@ if (!/^[0-9]+$/.test(portText) || port > 65535) {
   console.error(`toybelt web: the port must be a number from 0 to 65535, not "${portText}"`);
   process.exit(2);
 }
+// Node refuses control characters in a header; better here than on every request.
+if (!/^[\x20-\x7e]*$/.test(cacheControl)) {
+  console.error(`toybelt web: --cache-control must be printable ASCII, not ${JSON.stringify(cacheControl)}`);
+  process.exit(2);
+}
 if (maxConnectionsText !== null && !/^[1-9][0-9]{0,5}$/.test(maxConnectionsText)) {
   console.error(`toybelt web: --max-connections must be a number from 1 to 999999, not "${maxConnectionsText}"`);
   process.exit(2);
@@ -236,7 +241,7 @@ async function serveFile(req, res, rel) {
       headers['Content-Length'] = f.st.size;
     }
     res.writeHead(status, headers);
-    if (req.method === 'HEAD' || (range ? false : f.st.size === 0)) { res.end(); return; }
+    if (req.method === 'HEAD' || (!range && f.st.size === 0)) { res.end(); return; }
 
     // The stream owns the file from here and closes it however the
     // download ends, a client that drops included.
@@ -270,8 +275,8 @@ function handle(req, res) {
   } catch { fail(req, res, 400, 'a bad percent encoding'); return; }
   if (rel.includes('\0')) { fail(req, res, 400, 'a NUL byte in the path'); return; }
   if (rel.split('/').includes('..')) { fail(req, res, 403, 'a path out of the site'); return; }
-  if (missing.has(rel)) { fail(req, res, 404, 'made missing'); return; }
   if (rel.endsWith('/')) rel += 'index.html';
+  if (missing.has(rel) || missing.has(rel.replace(/index\.html$/, ''))) { fail(req, res, 404, 'made missing'); return; }
   serveFile(req, res, rel).catch((e) => fail(req, res, 500, e.code || e.message));
 }
 
@@ -306,7 +311,7 @@ server.on('clientError', (err, sock) => {
   if (err.code === 'ECONNRESET' || !sock.writable) { sock.destroy(); return; }
   const status = err.code === 'HPE_HEADER_OVERFLOW' ? 431 : err.code === 'ERR_HTTP_REQUEST_TIMEOUT' ? 408 : 400;
   if (status === 408) count('requests timed out');
-  else console.error(`toybelt web: ${status} from a client that does not speak HTTP (${err.code || err.message})`);
+  else console.error(`toybelt web: ${status} a request that is not HTTP or too large (${err.code || err.message})`);
   sock.end(`HTTP/1.1 ${status} ${http.STATUS_CODES[status]}\r\nConnection: close\r\nContent-Length: 0\r\n\r\n`);
 });
 
