@@ -117,9 +117,14 @@ void Canvas::fillDevice(const std::vector<Color>& colors) {
         c.a = 0;
         v.push_back({{dev[i].x + dx * k, dev[i].y + dy * k}, c});
     }
+    // The fan whole, then the feather: a rasteriser can take a closed fan of
+    // one colour as the polygon it is.
     for (size_t i = 0; i < n; ++i) {
         int a = 1 + static_cast<int>(i), b = 1 + static_cast<int>((i + 1) % n);
         idx.insert(idx.end(), {0, a, b});
+    }
+    for (size_t i = 0; i < n; ++i) {
+        int a = 1 + static_cast<int>(i), b = 1 + static_cast<int>((i + 1) % n);
         int fa = a + static_cast<int>(n), fb = b + static_cast<int>(n);
         idx.insert(idx.end(), {a, fa, fb, a, fb, b});
     }

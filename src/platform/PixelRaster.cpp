@@ -188,6 +188,139 @@ struct Coverage {
     }
 };
 
+// A closed fan of one colour, (c, v0, v1), (c, v1, v2) ... (c, vn-1, v0),
+// is the convex polygon v0..vn-1 when its outline turns one way once round
+// and c lies inside: its triangles then cover each pixel of the polygon once,
+// so the polygon is filled row by row from its two side chains, without
+// walking every thin triangle of the fan. The same pixels either way: a pixel
+// centre inside is covered, one on an outline edge follows that edge's
+// top-left rule, and outlines with a corner on a pixel centre (where the
+// fan's inner edges would decide) are left to the triangles.
+}  // namespace
+
+class ConvexFill {
+public:
+    std::vector<Fixed> points;  // the outline, filled in by the caller
+
+    // The polygon of `n` points; false (nothing set up) when it is not one
+    // that this fills exactly like its fan.
+    bool setUp(const Fixed* pts, std::size_t n, Fixed apex, const PixelRect& clip) {
+        if (n < 4 || n > kMost) return false;
+        i64 minX = pts[0].x, maxX = minX, minY = pts[0].y, maxY = minY;
+        for (std::size_t i = 1; i < n; ++i) {
+            minX = std::min(minX, pts[i].x);
+            maxX = std::max(maxX, pts[i].x);
+            minY = std::min(minY, pts[i].y);
+            maxY = std::max(maxY, pts[i].y);
+        }
+        const i64 cx0 = -((kSub / 2 - minX) >> kSubBits), cx1 = ((maxX - kSub / 2) >> kSubBits) + 1;
+        const i64 cy0 = -((kSub / 2 - minY) >> kSubBits), cy1 = ((maxY - kSub / 2) >> kSubBits) + 1;
+        x0_ = static_cast<int>(std::max<i64>(cx0, clip.x0));
+        x1_ = static_cast<int>(std::min<i64>(cx1, clip.x1));
+        y0_ = static_cast<int>(std::max<i64>(cy0, clip.y0));
+        y1_ = static_cast<int>(std::min<i64>(cy1, clip.y1));
+        lowers_ = uppers_ = rows_ = 0;
+        // Nothing of it in the clip: nothing of its fan either.
+        if (x0_ >= x1_ || y0_ >= y1_) return true;
+        // Orientation from the first fan triangle; every one must turn alike.
+        i64 turn = 0;
+        int dySigns = 0, lastDy = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const Fixed& p = pts[i];
+            const Fixed& q = pts[(i + 1) % n];
+            const Fixed& r = pts[(i + 2) % n];
+            if (((p.x - kSub / 2) & (kSub - 1)) == 0 && ((p.y - kSub / 2) & (kSub - 1)) == 0) return false;
+            const i64 fan = (p.x - apex.x) * (q.y - apex.y) - (p.y - apex.y) * (q.x - apex.x);
+            const i64 bend = (q.x - p.x) * (r.y - q.y) - (q.y - p.y) * (r.x - q.x);
+            if (fan == 0) return false;
+            if (turn == 0) turn = fan > 0 ? 1 : -1;
+            if ((fan > 0 ? 1 : -1) != turn || bend * turn < 0) return false;
+            const int dy = q.y > p.y ? 1 : q.y < p.y ? -1 : 0;
+            if (dy != 0) {
+                if (lastDy != 0 && dy != lastDy) ++dySigns;
+                lastDy = dy;
+            }
+        }
+        // Going round once, the outline turns from down to up and back: two changes
+        // (counted cyclically, the last against the first).
+        int firstDy = 0;
+        for (std::size_t i = 0; i < n && firstDy == 0; ++i)
+            firstDy = pts[(i + 1) % n].y > pts[i].y ? 1 : pts[(i + 1) % n].y < pts[i].y ? -1 : 0;
+        if (firstDy != 0 && lastDy != firstDy) ++dySigns;
+        if (dySigns != 2) return false;
+        for (std::size_t i = 0; i < n; ++i) {
+            // Edges in the order Coverage takes a positively turning triangle's.
+            const Fixed& p = turn > 0 ? pts[i] : pts[(i + 1) % n];
+            const Fixed& q = turn > 0 ? pts[(i + 1) % n] : pts[i];
+            const i64 A = p.y - q.y, B = q.x - p.x;
+            if (A == 0 && B == 0) continue;
+            const bool topLeft = A > 0 || (A == 0 && B > 0);
+            const i64 a = A * kSub, b = B * kSub;
+            const i64 c = A * (kSub / 2 - p.x) + B * (kSub / 2 - p.y) - (topLeft ? 0 : 1);
+            if (a == 0) {
+                rowB_[rows_] = b;
+                rowC_[rows_++] = c;
+                continue;
+            }
+            // The rows whose centres lie within the edge's height, both ends in.
+            const i64 lo = std::min(p.y, q.y), hi = std::max(p.y, q.y);
+            Edge e;
+            e.r0 = static_cast<int>(std::max<i64>(-((kSub / 2 - lo) >> kSubBits), y0_));
+            e.r1 = static_cast<int>(std::min<i64>((hi - kSub / 2) >> kSubBits, y1_ - 1));
+            if (e.r0 > e.r1) continue;
+            e.walk.start(b * e.r0 + c, b, a > 0 ? a : -a);
+            if (a > 0)
+                lower_[lowers_++] = e;
+            else
+                upper_[uppers_++] = e;
+        }
+        auto byTop = [](const Edge& l, const Edge& r) { return l.r0 < r.r0; };
+        std::sort(lower_, lower_ + lowers_, byTop);
+        std::sort(upper_, upper_ + uppers_, byTop);
+        return true;
+    }
+
+    template <class Span>
+    void walk(Span&& span) {
+        int li = 0, ui = 0;
+        for (int y = y0_; y < y1_; ++y) {
+            bool in = true;
+            for (int k = 0; k < rows_; ++k) in = in && rowB_[k] * y + rowC_[k] >= 0;
+            i64 lo = x0_, hi = x1_ - 1;
+            bool left = false, right = false;
+            while (li < lowers_ && lower_[li].r1 < y) ++li;
+            while (ui < uppers_ && upper_[ui].r1 < y) ++ui;
+            for (int k = li; k < lowers_ && lower_[k].r0 <= y; ++k) {
+                if (lower_[k].r1 < y) continue;
+                lo = std::max(lo, -lower_[k].walk.q);
+                lower_[k].walk.step();
+                left = true;
+            }
+            for (int k = ui; k < uppers_ && upper_[k].r0 <= y; ++k) {
+                if (upper_[k].r1 < y) continue;
+                hi = std::min(hi, upper_[k].walk.q);
+                upper_[k].walk.step();
+                right = true;
+            }
+            if (in && left && right && lo <= hi) span(y, static_cast<int>(lo), static_cast<int>(hi) + 1);
+        }
+    }
+
+    static constexpr std::size_t kMost = 256;
+
+private:
+    struct Edge {
+        Walk walk;
+        int r0 = 0, r1 = -1;
+    };
+    Edge lower_[kMost], upper_[kMost];
+    i64 rowB_[kMost] = {}, rowC_[kMost] = {};
+    int lowers_ = 0, uppers_ = 0, rows_ = 0;
+    int x0_ = 0, x1_ = 0, y0_ = 0, y1_ = 0;
+};
+
+namespace {
+
 // A value linear over the pixels, in kFrac fixed point: at pixel (x, y) it is
 // c + dx (x - ox) + dy (y - oy). The origin belongs to the drawing, not the
 // clip, and stepping along a row adds dx exactly.
@@ -313,7 +446,35 @@ template <bool Smooth, bool Tinted>
     }
 }
 
+// How many triangles from `idx` on make a closed fan of one colour,
+// (c, a, a+1), (c, a+1, a+2) ... (c, a+n-1, a), all indices in range; 0 if
+// they do not.
+std::size_t fanLength(const Vertex* v, std::size_t vertexCount, const int* idx, std::size_t left) {
+    const int c = idx[0], a = idx[1];
+    if (idx[2] != a + 1 || left < 12) return 0;
+    const Color col = v[static_cast<std::size_t>(c)].c;
+    auto same = [&](int k) {
+        if (k < 0 || static_cast<std::size_t>(k) >= vertexCount) return false;
+        const Color o = v[static_cast<std::size_t>(k)].c;
+        return o.r == col.r && o.g == col.g && o.b == col.b && o.a == col.a;
+    };
+    if (!same(c) || !same(a)) return 0;
+    for (std::size_t t = 0; 3 * t + 2 < left && t < ConvexFill::kMost; ++t) {
+        const int* tri = idx + 3 * t;
+        const int from = a + static_cast<int>(t);
+        if (tri[0] != c || tri[1] != from) return 0;
+        if (tri[2] == a) return t + 1 >= 4 ? t + 1 : 0;  // closed
+        if (tri[2] != from + 1 || !same(tri[2])) return 0;
+    }
+    return 0;
+}
+
 }  // namespace
+
+PixelRaster::PixelRaster() = default;
+PixelRaster::~PixelRaster() = default;
+PixelRaster::PixelRaster(PixelRaster&&) noexcept = default;
+PixelRaster& PixelRaster::operator=(PixelRaster&&) noexcept = default;
 
 void PixelRaster::setTarget(const PixelBuffer& target) {
     target_ = target;
@@ -354,9 +515,42 @@ void PixelRaster::triangles(const Vertex* v, std::size_t vertexCount, const int*
     const i64 left = i64{clip_.x0} * kSub + kSub / 2, right = i64{clip_.x1 - 1} * kSub + kSub / 2;
     const i64 top = i64{clip_.y0} * kSub + kSub / 2, bottom = i64{clip_.y1 - 1} * kSub + kSub / 2;
     Coverage cov;
+    std::size_t plainUntil = 0;
     for (std::size_t i = 0; i + 2 < indexCount; i += 3) {
         const int n0 = idx[i], n1 = idx[i + 1], n2 = idx[i + 2];
         if (n0 < 0 || n1 < 0 || n2 < 0) continue;
+        if (i >= plainUntil) {
+            const std::size_t fan = fanLength(v, vertexCount, idx + i, indexCount - i);
+            // A fan left to its triangles is not looked at again triangle by triangle.
+            plainUntil = i + 3 * std::max<std::size_t>(fan, 1);
+            if (fan > 0) {
+            const std::size_t n = fan;
+            if (!convex_) convex_ = std::make_unique<ConvexFill>();
+            std::vector<Fixed>& outline = convex_->points;
+            outline.resize(n);
+            bool near = true;
+            for (std::size_t k = 0; k < n && near; ++k) {
+                const auto at = static_cast<std::size_t>(n1) + k;
+                outline[k] = {fixed_[2 * at], fixed_[2 * at + 1]};
+                near = outline[k].x != kFar;
+            }
+            const auto c = static_cast<std::size_t>(n0);
+            if (near && fixed_[2 * c] != kFar &&
+                convex_->setUp(outline.data(), n, {fixed_[2 * c], fixed_[2 * c + 1]}, clip_)) {
+                const Color col = v[c].c;
+                if (col.a == 255) {
+                    const u32 px = pack(col.r, col.g, col.b);
+                    convex_->walk([&](int y, int from, int to) { fillRun(row(y) + from, to - from, px); });
+                } else if (col.a != 0) {
+                    const u32 a = col.a;
+                    const u32 crb = (pack(col.r, 0, col.b) & 0x00FF00FFu) * a, cg = u32{col.g} * a;
+                    convex_->walk([&](int y, int from, int to) { blendRun(row(y) + from, to - from, crb, cg, a); });
+                }
+                i += 3 * (n - 1);
+                continue;
+            }
+            }
+        }
         const auto k0 = static_cast<std::size_t>(n0), k1 = static_cast<std::size_t>(n1), k2 = static_cast<std::size_t>(n2);
         if (k0 >= vertexCount || k1 >= vertexCount || k2 >= vertexCount) continue;
         const Fixed f[3] = {{fixed_[2 * k0], fixed_[2 * k0 + 1]}, {fixed_[2 * k1], fixed_[2 * k1 + 1]},

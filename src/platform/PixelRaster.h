@@ -2,6 +2,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/Canvas.h"  // Vertex {Point p; Color c;}, Point, Rect, Color
@@ -38,8 +39,15 @@ struct TexturedQuad {
 // sampled at its centre and worked out from the drawing alone, never from
 // where the clip starts, so a frame drawn whole and the same frame drawn
 // rectangle by rectangle under matching clips give the same pixels.
+class ConvexFill;
+
 class PixelRaster {
 public:
+    PixelRaster();
+    ~PixelRaster();
+    PixelRaster(PixelRaster&&) noexcept;
+    PixelRaster& operator=(PixelRaster&&) noexcept;
+
     // Where drawing goes; the clip becomes the whole buffer. The target is opaque:
     // its alpha byte is written 0xFF.
     void setTarget(const PixelBuffer& target);
@@ -65,6 +73,8 @@ private:
     double scale_ = 1;
     Point offset_{};
     std::vector<std::int64_t> fixed_;  // the vertices in pixels / 256, x and y, kept between calls
+    // Fills a fan's polygon row by row; made when first needed, kept between calls.
+    std::unique_ptr<ConvexFill> convex_;
 };
 
 // Straight-alpha 0xAARRGGBB to premultiplied, in place.

@@ -149,6 +149,51 @@ TEST(PixelRaster, PiecesEqualTheWholeForEveryTiling) {
     }
 }
 
+// A closed fan of one colour is filled as the polygon it is: the pixels are
+// those of its triangles drawn one by one, for round, thin, turned and
+// pixel-aligned outlines, stars that wind twice and dents, under clips.
+TEST(PixelRaster, AFanOfOneColourCoversThePixelsOfItsTriangles) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> unit(0, 1);
+    for (int shape = 0; shape < 400; ++shape) {
+        const int kind = shape % 5;
+        const int n = kind == 3 ? 4 : 4 + static_cast<int>(unit(rng) * 60);
+        const double cx = 20 + unit(rng) * 80, cy = 20 + unit(rng) * 60;
+        const double rx = 0.3 + unit(rng) * 60, ry = kind == 1 ? 0.2 + unit(rng) : rx * (0.5 + unit(rng));
+        const double turn = unit(rng) * 6.283;
+        std::vector<Vertex> v;
+        const Color col{static_cast<unsigned char>(rng() & 255), static_cast<unsigned char>(rng() & 255),
+                        static_cast<unsigned char>(rng() & 255),
+                        static_cast<unsigned char>(shape % 2 ? 255 : rng() % 256)};
+        v.push_back({{cx, cy}, col});
+        for (int k = 0; k < n; ++k) {
+            // kind 2: a star winding twice; kind 3: an upright box on half pixels; kind 4: dented.
+            const double a = turn + (kind == 2 ? 2.0 : 1.0) * 6.283185307 * k / n;
+            double r = kind == 4 && k % 3 == 0 ? 0.5 : 1.0;
+            Point p{cx + rx * r * std::cos(a), cy + ry * r * std::sin(a)};
+            if (kind == 3) {
+                const double hx = std::round(rx) + 0.5, hy = std::round(ry) + 0.5;
+                p = {std::round(cx) + (k == 1 || k == 2 ? hx : -hx), std::round(cy) + (k >= 2 ? hy : -hy)};
+            }
+            v.push_back({p, col});
+        }
+        std::vector<int> fan;
+        for (int k = 0; k < n; ++k) fan.insert(fan.end(), {0, 1 + k, 1 + (k + 1) % n});
+        const PixelRect clips[] = {{0, 0, 130, 100}, {37, 11, 71, 64}, {50, 40, 51, 90}};
+        for (const PixelRect& clip : clips) {
+            Surface whole(130, 100, 0xFF336699u), apart(130, 100, 0xFF336699u);
+            PixelRaster a, b;
+            a.setTarget(whole.buffer());
+            b.setTarget(apart.buffer());
+            a.setClip(clip);
+            b.setClip(clip);
+            a.triangles(v.data(), v.size(), fan.data(), fan.size());
+            for (std::size_t t = 0; t < fan.size(); t += 3) b.triangles(v.data(), v.size(), &fan[t], 3);
+            ASSERT_EQ(whole.px, apart.px) << "shape " << shape << " (kind " << kind << ", " << n << " corners)";
+        }
+    }
+}
+
 TEST(PixelRaster, TrianglesSharingAnEdgeBlendOnce) {
     // A 10x10 pixel square cut into triangles along edges through pixel centres,
     // drawn at half alpha: every pixel inside is blended exactly once.
