@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/Canvas.h"
+#include "platform/Stage.h"
 
 namespace toy {
 
@@ -56,6 +57,11 @@ void TapRipple::build() {
 
 void TapRipple::draw(Canvas& c) {
     double t = std::min(1.0, currentFrame() / 12.0);
+    if (stage().reducedMotion()) {
+        // A dot that fades where the finger was, without the spreading ring.
+        c.fillCircle({0, 0}, 12, Color::hex(0xffd166).withAlpha(0.6 * (1 - t)));
+        return;
+    }
     double r = 12 + 40 * t;
     c.strokeCircle({0, 0}, r, 5 * (1 - t) + 1, Color::hex(0xffffff).withAlpha(1 - t));
     c.fillCircle({0, 0}, 10 * (1 - t), Color::hex(0xffd166).withAlpha(0.8 * (1 - t)));

@@ -113,10 +113,11 @@ void BeltLamps::draw(Canvas& c) {
     for (const Moment& m : moments_) {
         const double t = static_cast<double>(now - m.startedAt) / lengthOf(m.kind);
         if (t < 0 || t >= 1) continue;
+        const bool calm = stage().reducedMotion();
         if (m.kind == ChainMoment::Burst) {
-            drawBurst(c, k, t);
+            calm ? drawGlow(c, k, t) : drawBurst(c, k, t);
         } else {
-            drawSparkle(c, k, t);
+            calm ? drawCalmSparkle(c, k, t) : drawSparkle(c, k, t);
         }
     }
 }
@@ -179,6 +180,33 @@ void BeltLamps::drawBurst(Canvas& c, const Colours& k, double t) const {
         if (u <= 0) continue;
         const double radius = 50 + 380 * u, alpha = 0.75 * (1 - u);
         splitRing(c, kHeart, radius, radius, 4 + 12 * (1 - u), k.left.withAlpha(alpha), k.right.withAlpha(alpha));
+    }
+}
+
+void BeltLamps::drawGlow(Canvas& c, const Colours& k, double t) const {
+    // Swells and fades once, faint enough never to flash: each bottle's colour
+    // round its own side of the buckle, in soft layers.
+    const double swell = std::sin(kPi * t);
+    for (auto [dx, col] : {std::pair{-110.0, k.left}, std::pair{110.0, k.right}}) {
+        for (double r : {90.0, 150.0, 210.0}) {
+            c.fillEllipse({kHeart.x + dx - r, kHeart.y - r * 1.2, 2 * r, 2.4 * r}, col.withAlpha(0.14 * swell));
+        }
+    }
+}
+
+void BeltLamps::drawCalmSparkle(Canvas& c, const Colours& k, double t) const {
+    // The same stars, standing still and swelling once together.
+    const Point at = beltart::kCentreLogo;
+    constexpr int kStars = 10;
+    const double size = 10 * std::sin(kPi * t);
+    if (size < 1) return;
+    for (int i = 0; i < kStars; ++i) {
+        const double a = 2 * kPi * i / kStars;
+        const Point p{at.x + 112 * std::cos(a), at.y + 80 * std::sin(a)};
+        const Color col = (p.x < at.x ? k.left : k.right).mixed(kWhite, 0.5).withAlpha(0.7);
+        const double thin = size * 0.22;
+        c.fillPolygon({{p.x, p.y - size}, {p.x + thin, p.y}, {p.x, p.y + size}, {p.x - thin, p.y}}, col);
+        c.fillPolygon({{p.x - size, p.y}, {p.x, p.y - thin}, {p.x + size, p.y}, {p.x, p.y + thin}}, col);
     }
 }
 

@@ -63,6 +63,9 @@ private:
     void drawLamps(Canvas& c, const Colours& k, double light) const;
     void drawBurst(Canvas& c, const Colours& k, double t) const;
     void drawSparkle(Canvas& c, const Colours& k, double t) const;
+    // With reduced motion: a glow without rays or flash, stars that stand still.
+    void drawGlow(Canvas& c, const Colours& k, double t) const;
+    void drawCalmSparkle(Canvas& c, const Colours& k, double t) const;
 
     BeltHandle handle_;
     EnvelopeSource envelopes_ = catalogueEnvelope;

@@ -55,6 +55,12 @@ ClipPtr Stage::startRoot(const std::string& className) {
     return c;
 }
 
+void Stage::setReducedMotion(bool on) {
+    if (on == reducedMotion_) return;
+    reducedMotion_ = on;
+    markDirty();
+}
+
 void Stage::setRoot(ClipPtr root) {
     root_ = std::move(root);
     markDirty();

@@ -131,6 +131,12 @@ public:
     // Runs fn, tracing any exception instead of letting it escape.
     void guarded(const std::function<void()>& fn);
 
+    // The player asked for less motion (the browser's or the desktop's
+    // setting, handed in by the world): bursts, sparkles and ripples calm
+    // down; sounds and everything else stay the same.
+    bool reducedMotion() const { return reducedMotion_; }
+    void setReducedMotion(bool on);
+
     SoundSystem& sounds() { return sounds_; }
     HttpLoader& http() { return services_.http; }
     BannerService& banner() { return services_.banner; }
@@ -191,6 +197,7 @@ private:
     bool pointerHeld_ = false;
     bool traceLabels_ = false;
     bool dirty_ = true;
+    bool reducedMotion_ = false;
     std::vector<std::function<void(Canvas&)>> overlays_;
     ClipPtr root_;  // last: destroyed first
 };

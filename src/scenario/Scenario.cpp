@@ -258,6 +258,9 @@ Session::Result Session::execute(const std::string& raw) {
             } else {
                 world.time().settle(count);
             }
+        } else if (cmd == "motion") {
+            if (w.size() != 2 || (w[1] != "reduced" && w[1] != "full")) bad("expected motion reduced|full");
+            stage.setReducedMotion(w[1] == "reduced");
         } else if (cmd == "state") {
             if (w.size() != 1) bad("expected state");
             for (auto& [k, v] : Root::of(stage.root()).stateFields()) stage.emit("state " + k + " " + shown(v));

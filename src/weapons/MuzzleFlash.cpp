@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/Canvas.h"
+#include "platform/Stage.h"
 #include "weapons/WeaponModeData.h"
 
 namespace toy {
@@ -31,6 +32,12 @@ void MuzzleFlash::draw(Canvas& c) {
     const double reach = (big_ ? 78 : 64) * (1.0 - 0.45 * t);
     const Point o = weaponLayout::kMuzzleFlash;
     const Color outer = mode_.flash.withAlpha(1.0 - 0.7 * t);
+    if (stage().reducedMotion()) {
+        // A soft glow at the muzzle: no rays, no white heart.
+        c.fillCircle(o, reach * 0.62, mode_.accent.withAlpha(0.3 * (1.0 - t)));
+        c.fillCircle(o, reach * 0.4, mode_.flash.withAlpha(0.4 * (1.0 - t)));
+        return;
+    }
     // Rays as thin triangles (each convex), then a hot core.
     const int rays = big_ ? 9 : 7;
     for (int i = 0; i < rays; ++i) {
