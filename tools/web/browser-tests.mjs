@@ -10,6 +10,7 @@ import path from 'node:path';
 import { promisify } from 'node:util';
 import { launch, serve } from './browser.mjs';
 import { crossEngine } from './engine-checks.mjs';
+import { visitChecks } from './visit-tests.mjs';
 import { countGlCalls, openTestPage, rerunScenario, runLines, scenarioOptions, soundLines, touch } from './scenario-page.mjs';
 
 const run = promisify(execFile);
@@ -327,13 +328,13 @@ try {
   // One visit, then the server goes away: the toy, loaded again in the same
   // window, still starts from the offline copy, a bottle goes in and is
   // named; the probe is never answered.
-  await check('offline after one visit', async () => {
+  const offlineAfterOneVisit = () => check('offline after one visit', async () => {
     const ownServer = await serve(args.site);
     const first = await browser.newPage();
     await first.setViewport({ width: 844, height: 390, deviceScaleFactor: 3, hasTouch: true, isMobile: true, isLandscape: true });
     await first.goto(ownServer.url, { waitUntil: 'load' });
     // Ready once the worker has kept every file.
-    await first.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+    await first.waitForFunction(() => window.toybeltStats && toybeltStats.offlineReady !== null, { timeout: 60000, polling: 100 });
     await ownServer.stop();
     const page = await openTestPage(browser, ownServer.url, { width: 844, height: 390, dpr: 3, sw: true, page: first });
     const trace = await expectLines(page, [...toBelt, ...pushLion, 'expect state itemLeft.name lion']);
@@ -343,6 +344,8 @@ try {
     assert(probe === 'failed', 'the probe was answered with the server stopped');
     await page.close();
   });
+  // Visits, each on a server of its own, side by side.
+  await Promise.all([offlineAfterOneVisit, ...visitChecks(browser, args.site, { check, assert })].map((f) => f()));
 } finally {
   await browser.close();
   await server.stop();

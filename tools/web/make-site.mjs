@@ -2,14 +2,14 @@
 // their exact lengths in sounds.json, the app manifest, icons and the
 // service worker's file list, with compressed copies of the text and wasm.
 //   node make-site.mjs --web DIR --sounds DIR --out DIR --startup FILE [--icons DIR] [--emblems DIR]
-import { createHash } from 'node:crypto';
 import { execFile } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
-import { isCopy, precompress } from './precompress.mjs';
+import { precompress } from './precompress.mjs';
+import { stampRelease } from './release.mjs';
 
 const run = promisify(execFile);
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -111,23 +111,8 @@ if (args.icons) {
   for (const f of fs.readdirSync(args.icons)) if (f.endsWith('.png')) copy(path.join(args.icons, f), f);
 }
 
-// The offline copy's list and version: a new build is a new cache.
-const files = [];
-const walk = (dir, rel) => {
-  for (const f of fs.readdirSync(dir).sort()) {
-    const full = path.join(dir, f), r = rel ? rel + '/' + f : f;
-    if (fs.statSync(full).isDirectory()) walk(full, r);
-    else if (f !== 'sw.js' && f !== 'probe.txt' && !isCopy(f)) files.push(r);
-  }
-};
-walk(out, '');
-const hash = createHash('sha256');
-for (const f of files) hash.update(f).update(fs.readFileSync(path.join(out, f)));
-const version = 'toybelt-' + hash.digest('hex').slice(0, 16);
-const sw = fs.readFileSync(path.join(page, 'sw.js'), 'utf8')
-  .replace('@VERSION@', version)
-  .replace('@FILES@', JSON.stringify(['./', ...files]));
-fs.writeFileSync(path.join(out, 'sw.js'), sw);
+// The offline copy's list, digests and version: a new build is a new cache.
+const { version, files } = stampRelease(out, path.join(page, 'sw.js'));
 // Last, so that the worker's script gets its copies too.
 const copies = await precompress(out);
 console.log(`site: ${out} (${files.length} files, ${todo.length} sounds encoded, ${copies.made} compressed copies made,`

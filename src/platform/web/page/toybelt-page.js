@@ -116,33 +116,130 @@
     audio.resume().then(startPending, () => {});
   }
 
-  async function loadSound(key) {
+  // Each sound is fetched, then decoded, once; a sound that failed either
+  // way is tried again later (and at once when the toy asks for it), and
+  // until then its channels run silent for their catalogued length.
+  const loads = new Map();   // key -> {busy, tries, retry (timer), counted in the first round}
+  const backgroundKeys = [];  // fetched after the first frame, leaving a connection free
+  let firstPass = 0;          // sounds of the first round not yet tried once
+  let firstPassDone = null;   // resolves once every sound was tried once
+  const pending = [];         // fetched sounds waiting for their turn at the decoder
+  let decodeScheduled = false;
+
+  let toyRuns = null;
+  const toyStarted = new Promise((resolve) => { toyRuns = resolve; });
+
+  function loadOf(key) {
+    let l = loads.get(key);
+    if (!l) loads.set(key, l = { busy: false, tries: 0, retry: null, counted: false });
+    return l;
+  }
+
+  async function fetchSound(key, priority) {
     const info = manifest.sounds[key];
-    const resp = await fetch('sounds/' + info.file);
+    const resp = await fetch('sounds/' + info.file, { priority });
     if (!resp.ok) throw new Error(info.file + ': ' + resp.status);
-    const bytes = await resp.arrayBuffer();
-    const buf = await new Promise((resolve, reject) => audio.decodeAudioData(bytes, resolve, reject));
-    buffers.set(key, trimmed(buf, info.frames));
+    return resp.arrayBuffer();
+  }
+
+  // The promise form alone: with callbacks as well, a failed decode would
+  // also reject a promise nobody holds.
+  async function decodeSound(key, bytes) {
+    const buf = await audio.decodeAudioData(bytes);
+    buffers.set(key, trimmed(buf, manifest.sounds[key].frames));
     for (const [id, ch] of channels) if (ch.key === key) startNode(id, ch);
   }
 
-  // The start-up set first, then the rest in the background, a few at a time.
-  async function loadSounds() {
-    if (!audio) return;
-    const startup = manifest.startup || 0;
+  // Background sounds are handed to the decoder one per task, a few in
+  // flight, so a touch or a frame always finds the main thread between two.
+  let decoding = 0;
+  function decodeInTurn(key, bytes) {
+    return new Promise((resolve, reject) => { pending.push({ key, bytes, resolve, reject }); pumpDecodes(); });
+  }
+  function pumpDecodes() {
+    if (decodeScheduled || !pending.length || decoding >= 4) return;
+    decodeScheduled = true;
+    setTimeout(() => {
+      decodeScheduled = false;
+      const job = pending.shift();
+      decoding++;
+      decodeSound(job.key, job.bytes).then(job.resolve, job.reject).finally(() => { decoding--; pumpDecodes(); });
+      pumpDecodes();
+    }, 0);
+  }
+
+  function settled(l) {
+    l.busy = false;
+    if (!l.counted) {
+      l.counted = true;
+      if (--firstPass === 0 && firstPassDone) firstPassDone();
+    }
+  }
+
+  // Tried again later, a bad file fetched anew too: the copy that came may be the damaged one.
+  function failed(key, l, e) {
+    l.tries++;
+    const wait = Math.min(60000, 2000 * 2 ** (l.tries - 1));
+    console.warn('toybelt: sound ' + key + ' not loaded (' + e + '); trying again in ' + wait / 1000 + ' s');
+    l.retry = setTimeout(() => { l.retry = null; loadSound(key, false); }, wait);
+    settled(l);
+  }
+
+  // Fetches `key` and has it decoded; never rejects. `now`: the toy needs it,
+  // or it is one of the start-up set, so it goes first and decodes at once,
+  // and the promise waits for the decoding; otherwise only for the fetch.
+  async function loadSound(key, now) {
+    const l = loadOf(key);
+    if (l.busy || buffers.has(key) || !audio) return;
+    l.busy = true;
+    if (l.retry !== null) { clearTimeout(l.retry); l.retry = null; }
+    let bytes;
+    try {
+      bytes = await fetchSound(key, now ? 'high' : 'low');
+    } catch (e) {
+      failed(key, l, e);
+      return;
+    }
+    const decoded = (now ? decodeSound(key, bytes) : decodeInTurn(key, bytes)).then(() => settled(l), (e) => failed(key, l, e));
+    if (now) await decoded;
+  }
+
+  // A sound the toy plays before it is in: fetched now, ahead of the rest.
+  function needSound(key) {
+    if (!audio || buffers.has(key) || !manifest.sounds[key]) return;
+    if (underTest && !params.has('allsounds')) return;
+    loadSound(key, true);
+  }
+
+  async function runQueue(keys, n, now) {
+    await Promise.all(Array.from({ length: n }, async () => {
+      while (keys.length) await loadSound(keys.shift(), now);
+    }));
+  }
+
+  // The start-up set as the toy starts; the rest after the first frame, at
+  // low priority, so that nothing the first frame needs waits behind them.
+  // Resolves once every sound was tried once.
+  function loadSounds() {
+    if (!audio) return Promise.resolve();
+    const startup = manifest.order.slice(0, manifest.startup || 0);
     // A test page plays through its sounds' lengths, not their samples: the
     // start-up set is decoded (the real path), the rest only when asked for.
-    const queue = underTest && !params.has('allsounds') ? manifest.order.slice(0, startup) : manifest.order.slice();
-    let done = 0;
-    const worker = async () => {
-      while (queue.length) {
-        const key = queue.shift();
-        try { await loadSound(key); } catch (e) { console.warn('toybelt: sound ' + key + ' not loaded: ' + e); }
-        if (++done === startup) stats.startupDecoded = performance.now() - stats.start;
-      }
-    };
-    await Promise.all([worker(), worker(), worker(), worker()]);
-    stats.allDecoded = performance.now() - stats.start;
+    const rest = underTest && !params.has('allsounds') ? [] : manifest.order.slice(startup.length);
+    firstPass = startup.length + rest.length;
+    const all = new Promise((resolve) => { firstPassDone = resolve; });
+    if (!firstPass) firstPassDone();
+    // Nothing can be tapped before the toy runs: the start-up set waits for
+    // the wasm instead of sharing the network with it.
+    toyStarted.then(() => runQueue(startup.slice(), 3, true))
+      .then(() => { stats.startupDecoded = performance.now() - stats.start; });
+    backgroundKeys.push(...rest);
+    return all.then(() => { stats.allDecoded = performance.now() - stats.start; });
+  }
+
+  // After the first frame: the sounds that are not needed yet.
+  function loadRest() {
+    runQueue(backgroundKeys, 5, false);
   }
 
   // ---- drawing --------------------------------------------------------
@@ -289,7 +386,7 @@
   // they never hold it up; until then bottles wear drawn emblems.
   let emblemSize = null;
   function loadEmblems() {
-    fetch('emblems.png').then((r) => (r.ok ? r.blob() : Promise.reject(new Error(String(r.status)))))
+    return fetch('emblems.png', { priority: 'low' }).then((r) => (r.ok ? r.blob() : Promise.reject(new Error(String(r.status)))))
       .then((b) => createImageBitmap(b, { premultiplyAlpha: 'none' }))
       .then((img) => {
         const t = newTexture(gl.TEXTURE1, gl.LINEAR);
@@ -502,7 +599,8 @@
       play(id, key, startMs, repeats, durationMs) {
         const ch = { key, at: performance.now(), startMs, repeats, durationMs, node: null };
         channels.set(id, ch);
-        startNode(id, ch);
+        if (buffers.has(key)) startNode(id, ch);
+        else needSound(key);
       },
       stop(id) {
         const ch = channels.get(id);
@@ -591,7 +689,7 @@
         for (let i = 0; i < ranges.length; i += 6) stats.lastBoxes.push(Array.from(ranges.subarray(i, i + 4)));
         if (stats.firstFrame === null) {
           stats.firstFrame = performance.now() - stats.start;
-          setTimeout(loadEmblems, 0);
+          setTimeout(() => { emblemsDone(loadEmblems()); loadRest(); }, 0);
         }
         return kept;
       },
@@ -607,6 +705,7 @@
     },
     postRun: [() => {
       running = true;
+      toyRuns();
       resize();
       // Under test the first frame is drawn at once; time waits for the test.
       if (underTest) Module._toyweb_test_deliver();
@@ -660,10 +759,112 @@
     };
   }
 
-  // ---- start ----------------------------------------------------------
-  if ('serviceWorker' in navigator && !params.has('nosw')) {
-    navigator.serviceWorker.register('sw.js').catch((e) => console.warn('toybelt: no offline copy: ' + e));
+  // ---- the offline copy and new releases -------------------------------
+  // The worker is registered once this visit has fetched what it needs, so
+  // that it makes its copy from what the browser already has instead of
+  // fetching everything a second time beside the page. It tells how far the
+  // copy is; what it lacks is asked for again with backoff while the page is
+  // open, and on the next visit.
+  const offlineBox = document.getElementById('offline');
+  const updateButton = document.getElementById('update');
+  let offlineTries = 0, offlineTimer = null, offlineHideTimer = null;
+  stats.offlineReady = null;
+
+  function showOffline(text, stay) {
+    offlineBox.textContent = text;
+    offlineBox.hidden = false;
+    clearTimeout(offlineHideTimer);
+    if (!stay) offlineHideTimer = setTimeout(() => { offlineBox.hidden = true; }, 5000);
   }
+
+  // The next try after `offlineTries` failures: 2 s, 4 s, 8 s ... a minute.
+  function askForMissing() {
+    clearTimeout(offlineTimer);
+    const wait = Math.min(60000, 2000 * 2 ** offlineTries++);
+    offlineTimer = setTimeout(() => {
+      navigator.serviceWorker.getRegistration().then((reg) => {
+        if (reg && reg.active) reg.active.postMessage({ type: 'fill' });
+        else registerWorker();
+      }, registerWorker);
+    }, wait);
+  }
+
+  async function offlineReport(m, from) {
+    // A new release's own copy in the making is not this page's; it takes
+    // over only once complete, and is looked for again on the next visit.
+    const reg = await navigator.serviceWorker.getRegistration();
+    if (reg && reg.active && from !== reg.active) return;
+    if (m.essentialMissing || m.missing) {
+      showOffline('offline copy: ' + (m.total - m.missing) + ' of ' + m.total + ' files, trying again', true);
+      askForMissing();
+      return;
+    }
+    offlineTries = 0;
+    if (stats.offlineReady === null) {
+      stats.offlineReady = performance.now() - stats.start;
+      showOffline('ready to play offline', false);
+    }
+  }
+
+  // Told once, in the toy's own words; the tap hands over to the new release,
+  // and every page of the old one starts again on it.
+  function offerUpdate(worker) {
+    if (!updateButton.hidden || stats.updateOffered) return;
+    stats.updateOffered = performance.now() - stats.start;
+    updateButton.hidden = false;
+    updateButton.onclick = () => {
+      updateButton.hidden = true;
+      worker.postMessage({ type: 'update-now' });
+    };
+  }
+
+  function watchForUpdates(reg) {
+    const wasControlled = !!navigator.serviceWorker.controller;
+    const consider = (w) => {
+      if (!w) return;
+      const check = () => { if (w.state === 'installed' && navigator.serviceWorker.controller) offerUpdate(w); };
+      w.addEventListener('statechange', check);
+      check();
+    };
+    consider(reg.waiting);
+    consider(reg.installing);
+    reg.addEventListener('updatefound', () => consider(reg.installing));
+    navigator.serviceWorker.addEventListener('controllerchange', () => {
+      // A first copy taking over the page changes nothing; a new release does.
+      if (wasControlled) location.reload();
+      else if (reg.active) reg.active.postMessage({ type: 'fill' });
+    });
+  }
+
+  function registerWorker() {
+    const sw = navigator.serviceWorker;
+    sw.register('sw.js').then((reg) => {
+      if (!watching) watchForUpdates(reg);
+      watching = true;
+      // The copy may lack files from an earlier visit; a new release is looked for.
+      if (reg.active) {
+        reg.active.postMessage({ type: 'fill' });
+        if (sw.controller) reg.update().catch(() => {});
+      }
+    }, (e) => {
+      console.warn('toybelt: no offline copy yet: ' + e);
+      showOffline('not ready to play offline yet', false);
+      askForMissing();
+    });
+  }
+  let watching = false;
+
+  function startOfflineCopy(everythingTried) {
+    if (!('serviceWorker' in navigator) || params.has('nosw')) return;
+    navigator.serviceWorker.addEventListener('message', (e) => {
+      if (e.data && e.data.type === 'offline') offlineReport(e.data, e.source);
+    });
+    everythingTried.then(registerWorker);
+  }
+
+  // ---- start ----------------------------------------------------------
+  let emblemsDone = null;
+  const emblemsTried = new Promise((resolve) => { emblemsDone = resolve; });
   fetch('sounds.json').then((r) => r.json()).then((m) => {
     manifest = m;
     audio = makeAudio();
@@ -679,7 +880,7 @@
     s.src = 'toybelt.js';
     s.onerror = () => fail('The toy could not be loaded.');
     document.body.appendChild(s);
-    loadSounds();
+    startOfflineCopy(Promise.all([loadSounds(), emblemsTried]));
   }, (e) => fail('The toy could not be loaded: ' + e));
   canvas.addEventListener('webglcontextlost', (e) => { e.preventDefault(); location.reload(); });
 })();
