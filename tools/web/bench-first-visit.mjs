@@ -173,12 +173,13 @@ const range = (xs) => {
 console.log(`median of ${runs}; served by serve.mjs` + (serveOptions.cacheControl ? ` with Cache-Control: ${serveOptions.cacheControl}` : ''));
 console.log('| network | KB before the first frame | first frame | start-up sounds decoded | all decoded | KB fetched in all (page + service worker) | offline copy complete |');
 console.log('|---|---|---|---|---|---|---|');
-for (const { profile, first, repeat } of rows) {
+for (const row of rows) {
+  const { profile, first, repeat } = row;
   const m = (k) => median(first.map((r) => r[k]));
   const page = m('page'), total = m('total');
   console.log(`| ${profile.name} | ${kb(m('before'))} | ${s(m('firstFrame'))} | ${s(m('startup'))} | ${s(m('all'))} | ` +
               `${kb(page)} + ${kb(total === null || page === null ? null : Math.max(0, total - page))} | ${s(m('offlineReady'))} |`);
-  rows.at(-1).repeatLine = `| repeat visit, offline (after ${profile.id}) | | ${range(repeat.map((r) => r.firstFrame))} | ` +
+  row.repeatLine = `| repeat visit, offline (after ${profile.id}) | | ${range(repeat.map((r) => r.firstFrame))} | ` +
     `${range(repeat.map((r) => r.startup))} | ${range(repeat.map((r) => r.all))} | ${kb(median(repeat.map((r) => r.total)))} | |`;
 }
 for (const r of rows) console.log(r.repeatLine);
