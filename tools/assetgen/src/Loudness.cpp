@@ -4,40 +4,15 @@
 #include <cmath>
 #include <deque>
 #include <limits>
+#include <memory>
+
+#include <ebur128.h>
 
 namespace assetgen {
 
 namespace {
 
 constexpr double kPiL = 3.14159265358979323846;
-
-struct Section {
-    double b0, b1, b2, a1, a2;
-    double z1 = 0, z2 = 0;
-    double run(double x) {
-        double y = b0 * x + z1;
-        z1 = b1 * x - a1 * y + z2;
-        z2 = b2 * x - a2 * y;
-        return y;
-    }
-};
-
-// The two K-weighting stages, derived for any rate from their analogue
-// prototypes (the standard's 48 kHz coefficients come out of the same formulas).
-Section shelf(int rate) {
-    const double f0 = 1681.974450955533, gainDb = 3.999843853973347, q = 0.7071752369554196;
-    const double k = std::tan(kPiL * f0 / rate), vh = std::pow(10.0, gainDb / 20.0), vb = std::pow(vh, 0.4996667741545416);
-    const double a0 = 1 + k / q + k * k;
-    return {(vh + vb * k / q + k * k) / a0, 2 * (k * k - vh) / a0, (vh - vb * k / q + k * k) / a0, 2 * (k * k - 1) / a0,
-            (1 - k / q + k * k) / a0};
-}
-Section rumble(int rate) {
-    const double f0 = 38.13547087602444, q = 0.5003270373238773;
-    const double k = std::tan(kPiL * f0 / rate), a0 = 1 + k / q + k * k;
-    return {1, -2, 1, 2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0};
-}
-
-double lufs(double meanSquare) { return -0.691 + 10 * std::log10(meanSquare); }
 
 // 4x polyphase interpolator (Hann-windowed sinc, 16 taps a side).
 constexpr int kOver = 4, kHalf = 16;
@@ -125,39 +100,26 @@ void limit(std::vector<float>& x, int rate, double ceiling, bool periodic) {
 }  // namespace
 
 double integratedLoudness(const std::vector<float>& x, int rate) {
-    if (x.empty()) return -std::numeric_limits<double>::infinity();
-    Section s1 = shelf(rate), s2 = rumble(rate);
-    std::vector<double> sq(x.size());
-    for (size_t i = 0; i < x.size(); ++i) {
-        const double y = s2.run(s1.run(x[i]));
-        sq[i] = y * y;
+    constexpr double kSilence = -std::numeric_limits<double>::infinity();
+    if (x.empty() || rate <= 0) return kSilence;
+    // libebur128: the standard's K-weighting, 400 ms blocks every 100 ms and both gates.
+    std::unique_ptr<ebur128_state, void (*)(ebur128_state*)> meter(
+        ebur128_init(1, static_cast<unsigned long>(rate), EBUR128_MODE_I), [](ebur128_state* st) { ebur128_destroy(&st); });
+    if (!meter || ebur128_add_frames_float(meter.get(), x.data(), x.size()) != EBUR128_SUCCESS) return kSilence;
+    double out = kSilence;
+    const size_t block = static_cast<size_t>((rate + 5) / 10) * 4;
+    if (x.size() >= block) {
+        if (ebur128_loudness_global(meter.get(), &out) != EBUR128_SUCCESS) return kSilence;
+        return out;
     }
-    const size_t block = static_cast<size_t>(std::lround(0.4 * rate)), hop = block / 4;
-    std::vector<double> blocks;
-    auto mean = [&](size_t from, size_t len) {
-        double acc = 0;
-        for (size_t i = from; i < from + len; ++i) acc += sq[i];
-        return acc / static_cast<double>(len);
-    };
-    if (x.size() < block) {
-        blocks.push_back(mean(0, x.size()));
-    } else {
-        for (size_t from = 0; from + block <= x.size(); from += hop) blocks.push_back(mean(from, block));
-    }
-    auto gatedMean = [&](double gateLufs) {
-        double acc = 0;
-        int count = 0;
-        for (double b : blocks)
-            if (b > 0 && lufs(b) > gateLufs) {
-                acc += b;
-                ++count;
-            }
-        return count ? acc / count : 0.0;
-    };
-    const double absolute = gatedMean(-70.0);
-    if (absolute <= 0) return -std::numeric_limits<double>::infinity();
-    const double relative = gatedMean(lufs(absolute) - 10.0);
-    return relative > 0 ? lufs(relative) : lufs(absolute);
+    // Shorter than one block: the whole signal is the block. The window is whole
+    // milliseconds, so it may reach a few samples into the silence before the
+    // start; the mean is scaled back to the signal's own length.
+    const unsigned long ms = static_cast<unsigned long>((x.size() * 1000 + static_cast<size_t>(rate) - 1) / static_cast<size_t>(rate));
+    if (ebur128_loudness_window(meter.get(), ms, &out) != EBUR128_SUCCESS || !std::isfinite(out)) return kSilence;
+    const double frames = static_cast<double>(static_cast<unsigned long>(rate) * ms / 1000);
+    out += 10 * std::log10(frames / static_cast<double>(x.size()));
+    return out < -70.0 ? kSilence : out;
 }
 
 double truePeakDb(const std::vector<float>& x, int /*rate*/, bool periodic) {

@@ -1,94 +1,93 @@
 #include "Wav.h"
 
+#include <sndfile.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace assetgen {
 
 namespace {
-uint32_t le32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
-uint16_t le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-void put32(std::vector<unsigned char>& v, uint32_t x) {
-    for (int i = 0; i < 4; ++i) v.push_back(static_cast<unsigned char>(x >> (8 * i)));
+
+// libsndfile reads the bytes in memory through its virtual I/O.
+struct Memory {
+    const std::vector<unsigned char>* bytes;
+    sf_count_t pos = 0;
+};
+
+sf_count_t memLength(void* user) { return static_cast<sf_count_t>(static_cast<Memory*>(user)->bytes->size()); }
+sf_count_t memSeek(sf_count_t offset, int whence, void* user) {
+    auto* m = static_cast<Memory*>(user);
+    const sf_count_t size = memLength(user);
+    sf_count_t to = whence == SEEK_SET ? offset : whence == SEEK_CUR ? m->pos + offset : size + offset;
+    m->pos = std::clamp<sf_count_t>(to, 0, size);
+    return m->pos;
 }
-void put16(std::vector<unsigned char>& v, uint16_t x) {
-    v.push_back(static_cast<unsigned char>(x));
-    v.push_back(static_cast<unsigned char>(x >> 8));
+sf_count_t memRead(void* dst, sf_count_t count, void* user) {
+    auto* m = static_cast<Memory*>(user);
+    const sf_count_t n = std::clamp<sf_count_t>(memLength(user) - m->pos, 0, count);
+    if (n > 0) std::memcpy(dst, m->bytes->data() + m->pos, static_cast<size_t>(n));
+    m->pos += n;
+    return n;
 }
+sf_count_t memWrite(const void*, sf_count_t, void*) { return 0; }
+sf_count_t memTell(void* user) { return static_cast<Memory*>(user)->pos; }
+
+using SndFile = std::unique_ptr<SNDFILE, int (*)(SNDFILE*)>;
+
 }  // namespace
 
 bool decodeWav(const std::vector<unsigned char>& bytes, Audio& out, std::string& error) {
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
-        error = "not a RIFF/WAVE stream";
+    Memory mem{&bytes};
+    SF_VIRTUAL_IO io{memLength, memSeek, memRead, memWrite, memTell};
+    SF_INFO info{};
+    SndFile f(sf_open_virtual(&io, SFM_READ, &info, &mem), sf_close);
+    if (!f) {
+        error = std::string("not a readable WAV stream: ") + sf_strerror(nullptr);
         return false;
     }
-    int channels = 0, bits = 0, format = 0;
-    size_t pos = 12;
-    while (pos + 8 <= bytes.size()) {
-        const unsigned char* h = bytes.data() + pos;
-        uint32_t len = le32(h + 4);
-        pos += 8;
-        if (std::memcmp(h, "fmt ", 4) == 0 && pos + 16 <= bytes.size()) {
-            format = le16(bytes.data() + pos);
-            channels = le16(bytes.data() + pos + 2);
-            out.rate = static_cast<int>(le32(bytes.data() + pos + 4));
-            bits = le16(bytes.data() + pos + 14);
-        } else if (std::memcmp(h, "data", 4) == 0) {
-            if (format != 1 || channels < 1 || (bits != 16 && bits != 8)) {
-                error = "unsupported WAV format (want PCM 8/16-bit)";
-                return false;
-            }
-            size_t avail = bytes.size() - pos;
-            size_t n = std::min<size_t>(len, avail);
-            const size_t frame = static_cast<size_t>(channels) * (bits / 8);
-            size_t frames = n / frame;
-            out.samples.assign(frames, 0.0f);
-            for (size_t f = 0; f < frames; ++f) {
-                double acc = 0;
-                for (int c = 0; c < channels; ++c) {
-                    const unsigned char* s = bytes.data() + pos + f * frame + c * (bits / 8);
-                    acc += bits == 16 ? static_cast<int16_t>(le16(s)) / 32768.0 : (s[0] - 128) / 128.0;
-                }
-                out.samples[f] = static_cast<float>(acc / channels);
-            }
-            return true;
-        }
-        pos += len + (len & 1);
+    const int sub = info.format & SF_FORMAT_SUBMASK;
+    if ((info.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_WAV || (sub != SF_FORMAT_PCM_16 && sub != SF_FORMAT_PCM_U8) ||
+        info.channels < 1) {
+        error = "unsupported WAV format (want PCM 8/16-bit)";
+        return false;
     }
-    error = "no data chunk";
-    return false;
+    const auto channels = static_cast<size_t>(info.channels);
+    std::vector<float> interleaved(static_cast<size_t>(std::max<sf_count_t>(info.frames, 0)) * channels);
+    const sf_count_t got = sf_readf_float(f.get(), interleaved.data(), info.frames);
+    out.rate = info.samplerate;
+    out.samples.assign(static_cast<size_t>(std::max<sf_count_t>(got, 0)), 0.0f);
+    for (size_t i = 0; i < out.samples.size(); ++i) {
+        double acc = 0;
+        for (size_t c = 0; c < channels; ++c) acc += interleaved[i * channels + c];
+        out.samples[i] = static_cast<float>(acc / static_cast<double>(channels));
+    }
+    return true;
 }
 
 bool writeWav(const std::string& path, const Audio& audio, std::string& error) {
-    std::vector<unsigned char> v;
-    const uint32_t dataBytes = static_cast<uint32_t>(audio.samples.size() * 2);
-    v.reserve(44 + dataBytes);
-    v.insert(v.end(), {'R', 'I', 'F', 'F'});
-    put32(v, 36 + dataBytes);
-    v.insert(v.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    put32(v, 16);
-    put16(v, 1);
-    put16(v, 1);
-    put32(v, static_cast<uint32_t>(audio.rate));
-    put32(v, static_cast<uint32_t>(audio.rate * 2));
-    put16(v, 2);
-    put16(v, 16);
-    v.insert(v.end(), {'d', 'a', 't', 'a'});
-    put32(v, dataBytes);
-    for (float s : audio.samples) {
-        long q = std::lround(std::clamp(static_cast<double>(s), -1.0, 1.0) * 32767.0);
-        put16(v, static_cast<uint16_t>(static_cast<int16_t>(q)));
-    }
+    // Rounded here rather than by libsndfile, so a recipe keeps its exact bytes.
+    std::vector<short> pcm(audio.samples.size());
+    for (size_t i = 0; i < pcm.size(); ++i)
+        pcm[i] = static_cast<short>(std::lround(std::clamp(static_cast<double>(audio.samples[i]), -1.0, 1.0) * 32767.0));
     const std::string tmp = path + ".tmp";
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) {
-        error = "cannot write " + tmp;
-        return false;
+    SF_INFO info{};
+    info.samplerate = audio.rate;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    bool ok = false;
+    {
+        SndFile f(sf_open(tmp.c_str(), SFM_WRITE, &info), sf_close);
+        if (f) {
+            ok = sf_write_short(f.get(), pcm.data(), static_cast<sf_count_t>(pcm.size())) ==
+                 static_cast<sf_count_t>(pcm.size());
+            ok = sf_close(f.release()) == 0 && ok;
+        }
     }
-    bool ok = std::fwrite(v.data(), 1, v.size(), f) == v.size();
-    ok = (std::fclose(f) == 0) && ok;
     if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
         std::remove(tmp.c_str());
         error = "cannot write " + path;

@@ -12,8 +12,8 @@ struct Audio {
     Buf samples;
 };
 
-// Accepts 8/16-bit PCM, any channel count (mixed down). Streams written to a
-// pipe carry placeholder sizes, so the data chunk may run to the end of input.
+// Accepts 8/16-bit PCM, any channel count (mixed down), read by libsndfile. A
+// data chunk that claims more than the input holds is read to the end of input.
 bool decodeWav(const std::vector<unsigned char>& bytes, Audio& out, std::string& error);
 // 16-bit mono PCM; written to a temporary name first so a crash never leaves a
 // truncated file that looks up to date.
