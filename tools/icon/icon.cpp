@@ -2,12 +2,11 @@
 // toy headless, renders its splash (the belt) on a small software canvas and
 // writes square PNG files of the belt at each size asked for.
 //   toybelt-icon OUTDIR SIZE...
-#include <zlib.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -21,46 +20,19 @@ namespace {
 // The belt on the splash, in stage coordinates: a square around it.
 constexpr double kCropX = 380, kCropY = 40, kCropSide = 520;
 
-void put32(std::string& s, std::uint32_t v) {
-    for (int i = 3; i >= 0; --i) s += static_cast<char>((v >> (i * 8)) & 0xff);
-}
-
-void chunk(std::string& png, const char* type, const std::string& data) {
-    put32(png, static_cast<std::uint32_t>(data.size()));
-    std::string body = std::string(type, 4) + data;
-    png += body;
-    put32(png, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()),
-                                                static_cast<uInt>(body.size()))));
-}
-
-// `px`: red, green and blue of each pixel, 0..255.
+// `px`: red, green and blue of each pixel, 0..255. Opaque: the stage's own
+// background shows where nothing is drawn.
 bool writePng(const std::string& path, int side, const std::vector<double>& px) {
-    std::string raw;
-    for (int y = 0; y < side; ++y) {
-        raw += '\0';  // no filter
-        for (int x = 0; x < side; ++x) {
-            const double* p = &px[(static_cast<std::size_t>(y) * side + x) * 3];
-            // Opaque: the stage's own background shows where nothing is drawn.
-            for (int k = 0; k < 3; ++k) raw += static_cast<char>(std::lround(std::clamp(p[k], 0.0, 255.0)));
-        }
-    }
-    uLongf len = compressBound(static_cast<uLong>(raw.size()));
-    std::string z(len, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(z.data()), &len, reinterpret_cast<const Bytef*>(raw.data()),
-                  static_cast<uLong>(raw.size()), 9) != Z_OK)
-        return false;
-    z.resize(len);
-    std::string png = "\x89PNG\r\n\x1a\n";
-    std::string ihdr;
-    put32(ihdr, static_cast<std::uint32_t>(side));
-    put32(ihdr, static_cast<std::uint32_t>(side));
-    ihdr += std::string("\x08\x02\x00\x00\x00", 5);  // 8-bit RGB
-    chunk(png, "IHDR", ihdr);
-    chunk(png, "IDAT", z);
-    chunk(png, "IEND", "");
-    std::ofstream out(path, std::ios::binary);
-    out << png;
-    return static_cast<bool>(out);
+    std::vector<unsigned char> rgb(px.size());
+    for (std::size_t i = 0; i < px.size(); ++i) rgb[i] = static_cast<unsigned char>(std::lround(std::clamp(px[i], 0.0, 255.0)));
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(side);
+    image.height = static_cast<png_uint_32>(side);
+    image.format = PNG_FORMAT_RGB;
+    const bool ok = png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
+    png_image_free(&image);
+    return ok;
 }
 
 // Each output pixel is the mean of its ss by ss block of 0xAARRGGBB pixels.
