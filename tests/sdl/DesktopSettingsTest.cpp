@@ -104,6 +104,18 @@ TEST_F(SettingsFile, ADirectoryInPlaceOfTheFileIsReportedNotRead) {
     EXPECT_NE(problem, "");
 }
 
+TEST_F(SettingsFile, TheFoldersASaveMakesAreTheUsersAlone) {
+    const fs::path deep = dir_ / "config" / "toybelt";
+    const auto kept = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec;
+    fs::permissions(dir_, kept);
+    std::string problem;
+    ASSERT_TRUE(saveDesktopSettings((deep / "settings").string(), DesktopSettings{}, problem)) << problem;
+    for (const fs::path& made : {dir_ / "config", deep})
+        EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms::owner_all) << made;
+    // A folder that was there keeps its own permissions.
+    EXPECT_EQ(fs::status(dir_).permissions() & fs::perms::all, kept);
+}
+
 TEST_F(SettingsFile, AnUnwritableFolderFailsTheSaveWithAReason) {
     if (::geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
     fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);

@@ -7,8 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
+#include <vector>
 
 namespace toy {
 
@@ -37,12 +40,14 @@ bool flag(const std::string& s, bool& out) {
     return true;
 }
 
-bool makeDirs(const std::string& dir) {
-    for (std::size_t i = 1; i <= dir.size(); ++i) {
-        if (i < dir.size() && dir[i] != '/') continue;
-        const std::string part = dir.substr(0, i);
-        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    }
+// Makes `dir` and the parents it lacks; the folders it makes are the user's
+// alone, as settings folders should be.
+bool makeDirs(const std::filesystem::path& dir, std::error_code& ec) {
+    std::vector<std::filesystem::path> made;
+    for (auto p = dir; !p.empty() && !std::filesystem::exists(p, ec); p = p.parent_path()) made.push_back(p);
+    if (!std::filesystem::create_directories(dir, ec) && ec) return false;
+    for (const auto& p : made) std::filesystem::permissions(p, std::filesystem::perms::owner_all, ec);
+    ec.clear();
     return true;
 }
 
@@ -144,8 +149,9 @@ bool saveDesktopSettings(const std::string& path, const DesktopSettings& s, std:
         return false;
     }
     const auto slash = path.rfind('/');
-    if (slash != std::string::npos && slash > 0 && !makeDirs(path.substr(0, slash))) {
-        problem = "cannot make " + path.substr(0, slash) + ": " + std::strerror(errno);
+    std::error_code ec;
+    if (slash != std::string::npos && slash > 0 && !makeDirs(path.substr(0, slash), ec)) {
+        problem = "cannot make " + path.substr(0, slash) + ": " + ec.message();
         return false;
     }
     const std::string tmp = path + ".new";
