@@ -4,9 +4,10 @@
 set(TOYBELT_NATIVE_BUILD "" CACHE PATH "Native build tree that holds the generated sounds and catalogue")
 if(NOT TOYBELT_NATIVE_BUILD OR NOT EXISTS ${TOYBELT_NATIVE_BUILD}/assets/SoundCatalog.cpp)
   message(FATAL_ERROR "a browser build needs -DTOYBELT_NATIVE_BUILD=DIR, a built native tree "
-                      "(DIR/assets/SoundCatalog.cpp and DIR/assets/sounds)")
+                      "(DIR/assets/SoundCatalog.cpp, DIR/assets/sounds and DIR/generated)")
 endif()
 set(TOYBELT_ASSET_DIR ${TOYBELT_NATIVE_BUILD}/assets/sounds)
+set(TOYBELT_GENERATED_DIR ${TOYBELT_NATIVE_BUILD}/generated)
 set(TOYBELT_APP OFF)
 set(TOYBELT_BENCH OFF)
 
