@@ -24,6 +24,7 @@ struct Letterbox {
     double stageH = 0;
 
     static Letterbox fit(int deviceW, int deviceH, double stageW, double stageH);
+    bool operator==(const Letterbox&) const = default;
 
     // The stage's area in device pixels.
     Rect viewport() const { return {offsetX, offsetY, stageW * scale, stageH * scale}; }

@@ -82,19 +82,6 @@ std::unique_ptr<AppDisplay> openDisplay(SDL_Window* window, Painter painter, con
     return display;
 }
 
-std::vector<SDL_Rect> rectsToDraw(const FrameRecords& records, const FrameRecord& next, const Letterbox& box,
-                                  const SDL_Rect& stageArea, bool& everything) {
-    const FrameRecord* shown = records.shown();
-    if (everything || !shown) {
-        everything = true;
-        return {stageArea};
-    }
-    std::vector<SDL_Rect> rects;
-    for (const PixelBox& b : piecesToDraw(next.changesSince(*shown), box, pixelBox(stageArea)))
-        rects.push_back(sdlRect(b));
-    return rects;
-}
-
 void reportPieces(const std::uint32_t* pieces, int piecesStride, const std::uint32_t* whole, int wholeStride, int w, int h,
                   std::int64_t now) {
     long long differ = 0;

@@ -11,7 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/FrameRecord.h"
 #include "platform/Letterbox.h"
 #include "platform/sdl/WindowCanvas.h"
 
@@ -66,12 +65,6 @@ inline SDL_Rect sdlRect(const PixelBox& b) { return {b.x, b.y, b.w, b.h}; }
 inline PixelBox pixelBox(const SDL_Rect& r) { return {r.x, r.y, r.w, r.h}; }
 // The stage's part of the window.
 inline SDL_Rect stageClip(const Letterbox& box) { return sdlRect(box.stagePixels()); }
-
-// What of the window `next` draws again: the whole stage when `everything`
-// is asked for or nothing is kept (then `everything` becomes true), else
-// the pieces its changes touch, or the whole stage when most of it changed.
-std::vector<SDL_Rect> rectsToDraw(const FrameRecords& records, const FrameRecord& next, const Letterbox& box,
-                                  const SDL_Rect& stageArea, bool& everything);
 
 // For checking: a frame drawn in pieces against the same frame drawn whole
 // (0xAARRGGBB, rows `stride` pixels apart), how many pixels differ and by how

@@ -23,7 +23,7 @@ std::string glRendererName() {
 }  // namespace
 
 GpuDisplay::GpuDisplay(SDL_Renderer* renderer, const DisplayOptions& options)
-    : renderer_(renderer), options_(options), canvas_(std::make_unique<SdlCanvas>(renderer)), records_(canvas_.get()) {}
+    : renderer_(renderer), options_(options), canvas_(std::make_unique<SdlCanvas>(renderer)), planner_(canvas_.get()) {}
 
 GpuDisplay::~GpuDisplay() {
     dropFrame();
@@ -58,7 +58,7 @@ bool GpuDisplay::drawInto(SDL_Texture* target, const std::function<void()>& pain
 void GpuDisplay::dropFrame() {
     if (frame_) SDL_DestroyTexture(frame_);
     frame_ = nullptr;
-    records_.forget();
+    planner_.forget();
 }
 
 // For checking: the same frame drawn whole beside the kept picture, both read
@@ -109,20 +109,22 @@ bool GpuDisplay::paintChanges(Stage& stage, bool everything, long long& pixels) 
         everything = true;
     }
     const Letterbox& box = canvas_->letterbox();
-    std::unique_ptr<FrameRecord> next = records_.fresh();
-    stage.render(*next);
-    const SDL_Rect stageArea = stageClip(box);
-    std::vector<SDL_Rect> rects = rectsToDraw(records_, *next, box, stageArea, everything);
-    if (!everything && rects.size() == 1 && SDL_RectEquals(&rects[0], &stageArea)) {
+    const FramePlan& plan = planner_.plan(stage, box, everything);
+    everything = plan.kind == FramePlan::Kind::Whole;
+    const FrameRecord& next = planner_.frame();
+    if (plan.mostOfStage) {
         // Most of the frame changed (the splash's animation, a screen sliding
         // in): drawn whole straight into the window, which costs less than
         // into the kept picture and then a copy of it; the picture is drawn
         // afresh once changes are small again.
-        pixels += static_cast<long long>(stageArea.w) * stageArea.h;
-        const bool drawn = drawInto(nullptr, [&] { next->replay(*canvas_); });
-        records_.forget(std::move(next));
+        const PixelBox& area = plan.boxes[0];
+        pixels += area.area();
+        const bool drawn = drawInto(nullptr, [&] { next.replay(*canvas_); });
+        planner_.forget();
         return drawn;
     }
+    std::vector<SDL_Rect> rects;
+    for (const PixelBox& b : plan.boxes) rects.push_back(sdlRect(b));
     bool ok = SDL_SetRenderTarget(renderer_, frame_) == 0;
     if (everything) {
         // The bars beside the stage too.
@@ -136,11 +138,11 @@ bool GpuDisplay::paintChanges(Stage& stage, bool everything, long long& pixels) 
         ok = SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255) == 0 && ok;
         ok = SDL_RenderFillRect(renderer_, &r) == 0 && ok;
         ok = SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND) == 0 && ok;
-        next->replay(*canvas_, box.reach(pixelBox(r)));
+        next.replay(*canvas_, box.reach(pixelBox(r)));
         pixels += static_cast<long long>(r.w) * r.h;
     }
     ok = SDL_RenderSetClipRect(renderer_, nullptr) == 0 && ok;
-    if (options_.checkDamage && ok) compareWithWhole(*next, w, h, stage.now());
+    if (options_.checkDamage && ok) compareWithWhole(next, w, h, stage.now());
     ok = SDL_SetRenderTarget(renderer_, nullptr) == 0 && ok;
     ok = SDL_RenderCopy(renderer_, frame_, nullptr, nullptr) == 0 && ok;
     if (options_.showDamage && !rects.empty()) {
@@ -153,7 +155,7 @@ bool GpuDisplay::paintChanges(Stage& stage, bool everything, long long& pixels) 
         dropFrame();
         return false;
     }
-    records_.keep(std::move(next));
+    planner_.commit();
     return true;
 }
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/FrameRecord.h"
+#include "platform/FramePlan.h"
 #include "platform/sdl/AppDisplay.h"
 #include "platform/sdl/SdlCanvas.h"
 
@@ -49,7 +49,7 @@ private:
     SDL_Renderer* renderer_;
     DisplayOptions options_;
     std::unique_ptr<SdlCanvas> canvas_;
-    FrameRecords records_;  // what the kept picture shows
+    FramePlanner planner_;  // knows what the kept picture shows
     SDL_Texture* frame_ = nullptr;  // the kept picture of the last frame
     int frameW_ = 0, frameH_ = 0;
     bool keepFailed_ = false;  // the renderer could not keep a picture: every frame whole

@@ -57,10 +57,12 @@ bool SoftwareDisplay::paintChanges(Stage& stage, bool everything, long long& pix
         everything = true;
     }
     const Letterbox& box = canvas_.letterbox();
-    std::unique_ptr<FrameRecord> next = records_.fresh();
-    stage.render(*next);
+    const FramePlan& plan = planner_.plan(stage, box, everything);
+    everything = plan.kind == FramePlan::Kind::Whole;
+    const FrameRecord& next = planner_.frame();
     const SDL_Rect stageArea = stageClip(box);
-    std::vector<SDL_Rect> rects = rectsToDraw(records_, *next, box, stageArea, everything);
+    std::vector<SDL_Rect> rects;
+    for (const PixelBox& b : plan.boxes) rects.push_back(sdlRect(b));
     // Last frame's tint comes off again; only this frame's changes get it.
     const std::size_t changedCount = rects.size();
     if (!everything) {
@@ -76,7 +78,7 @@ bool SoftwareDisplay::paintChanges(Stage& stage, bool everything, long long& pix
     for (const SDL_Rect& r : rects) {
         canvas_.setClip({r.x, r.y, r.x + r.w, r.y + r.h});
         if (!everything) canvas_.clear({0, 0, 0, 255});
-        next->replay(canvas_, box.reach(pixelBox(r)));
+        next.replay(canvas_, box.reach(pixelBox(r)));
         pixels += static_cast<long long>(r.w) * r.h;
     }
     if (options_.checkDamage && !everything) {
@@ -85,7 +87,7 @@ bool SoftwareDisplay::paintChanges(Stage& stage, bool everything, long long& pix
         canvas_.setTarget({whole.data(), paint->w, paint->h, paint->w});
         canvas_.clear({0, 0, 0, 255});
         canvas_.setClip({stageArea.x, stageArea.y, stageArea.x + stageArea.w, stageArea.y + stageArea.h});
-        next->replay(canvas_);
+        next.replay(canvas_);
         reportPieces(static_cast<const std::uint32_t*>(paint->pixels), paint->pitch / 4, whole.data(), paint->w, paint->w,
                      paint->h, stage.now());
         canvas_.setTarget({static_cast<std::uint32_t*>(paint->pixels), paint->w, paint->h, paint->pitch / 4});
@@ -108,7 +110,7 @@ bool SoftwareDisplay::paintChanges(Stage& stage, bool everything, long long& pix
     } else if (!rects.empty()) {
         ok = SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) == 0 && ok;
     }
-    records_.keep(std::move(next));
+    planner_.commit();
     return ok;
 }
 

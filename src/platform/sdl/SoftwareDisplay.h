@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/FrameRecord.h"
+#include "platform/FramePlan.h"
 #include "platform/sdl/AppDisplay.h"
 #include "platform/sdl/SoftCanvas.h"
 
@@ -29,7 +29,7 @@ public:
     bool paint(Stage& stage, bool whole, long long& pixels) override;
     void deviceLost() override {
         canvas_.dropTextures();
-        records_.forget();
+        planner_.forget();
     }
 
 private:
@@ -38,7 +38,7 @@ private:
     SDL_Window* window_;
     DisplayOptions options_;
     SoftCanvas canvas_;
-    FrameRecords records_{&canvas_};  // what the window shows
+    FramePlanner planner_{&canvas_};  // knows what the window shows
     SDL_Surface* own_ = nullptr;  // painted into when the window's pixels are not 32-bit RGB
     std::vector<SDL_Rect> washed_;  // tinted last frame: drawn clean again in this one
     int frameW_ = 0, frameH_ = 0;

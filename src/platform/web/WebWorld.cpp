@@ -163,24 +163,18 @@ bool WebDisplay::present(Stage& stage) {
         draw({area}, true);
         return true;
     }
-    std::unique_ptr<FrameRecord> next = records_.fresh();
-    stage.render(*next);
-    const FrameRecord* shown = records_.shown();
-    bool whole = !shown;
-    std::vector<PixelBox> boxes;
-    if (!whole) {
-        boxes = piecesToDraw(next->changesSince(*shown), canvas_.letterbox(), area);
-        if (boxes.empty()) {
-            // Nothing on screen changed: the page shows what it shows.
-            records_.keep(std::move(next));
-            wanted_ = false;
-            lastIndices_ = 0;
-            return true;
-        }
-        // Most of the stage changed (a screen sliding in): drawn whole.
-        whole = boxes.size() == 1 && boxes[0] == area;
+    const FramePlan& plan = planner_.plan(stage, canvas_.letterbox(), false);
+    if (plan.kind == FramePlan::Kind::Unchanged) {
+        // Nothing on screen changed: the page shows what it shows.
+        planner_.commit();
+        wanted_ = false;
+        lastIndices_ = 0;
+        return true;
     }
-    if (whole) boxes.assign({area});
+    // Most of the stage changed (a screen sliding in): drawn whole.
+    const bool whole = plan.kind == FramePlan::Kind::Whole || plan.mostOfStage;
+    const std::vector<PixelBox>& boxes = plan.boxes;
+    const FrameRecord& next = planner_.frame();
     // A frame that emptied the text atlas half-way is drawn once more, from
     // the empty atlas.
     for (int pass = 0; pass < 2; ++pass) {
@@ -189,11 +183,11 @@ bool WebDisplay::present(Stage& stage) {
         for (const PixelBox& b : boxes) {
             const auto first = static_cast<std::int32_t>(canvas_.indices().size());
             if (whole) {
-                next->replay(canvas_);
+                next.replay(canvas_);
             } else {
                 const Rect reach = canvas_.letterbox().reach(b);
                 canvas_.cullTo(reach);
-                next->replay(canvas_, reach);
+                next.replay(canvas_, reach);
                 canvas_.noCull();
             }
             ranges_.insert(ranges_.end(), {b.x, b.y, b.w, b.h, first,
@@ -202,9 +196,9 @@ bool WebDisplay::present(Stage& stage) {
         if (!canvas_.spoiled()) break;
     }
     if (draw(boxes, whole))
-        records_.keep(std::move(next));
+        planner_.commit();
     else
-        records_.forget(std::move(next));  // the page keeps no picture: the next frame is whole as well
+        planner_.forget();  // the page keeps no picture: the next frame is whole as well
     return true;
 }
 

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/FrameRecord.h"
+#include "platform/FramePlan.h"
 #include "platform/Letterbox.h"
 #include "platform/Services.h"
 #include "platform/Stage.h"
@@ -122,7 +122,7 @@ public:
     // The kept picture is gone (a lost context, a new pixel ratio): the next frame is drawn whole.
     void lost() { redrawAll(); }
     void redrawAll() {
-        records_.forget();
+        planner_.forget();
         wanted_ = true;
     }
     // The page holds the pictures now: bottles wear them from the next frame.
@@ -145,7 +145,7 @@ private:
     Options options_;
     PageText text_;
     BatchCanvas canvas_;
-    FrameRecords records_{&canvas_};  // what the page shows
+    FramePlanner planner_{&canvas_};  // knows what the page shows
     // Per rectangle: x, y, w, h, first index, index count; for the page.
     std::vector<std::int32_t> ranges_;
     bool wanted_ = true;
