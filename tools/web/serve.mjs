@@ -15,6 +15,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 import { pipeline } from 'node:stream';
+import { promisify } from 'node:util';
 import zlib from 'node:zlib';
 import { compressible } from './precompress.mjs';
 
@@ -133,26 +134,30 @@ function acceptedEncodings(header) {
   return ['br', 'gzip'].filter((e) => weightOf(e) > 0).sort((a, b) => weightOf(b) - weightOf(a));
 }
 
+// Plain descriptors rather than FileHandles: half the server's time a request.
+const open = promisify(fs.open), fstat = promisify(fs.fstat), realpath = promisify(fs.realpath.native);
+const close = (fd) => fs.close(fd, () => {});
+
 // A regular file opened without waiting (a FIFO would block the open) and
-// its stat; null when it is not a regular file.
+// its stat: {fd, st}; null when it is not a regular file.
 async function openFile(file) {
-  const h = await fs.promises.open(file, fs.constants.O_RDONLY | fs.constants.O_NONBLOCK);
+  const fd = await open(file, fs.constants.O_RDONLY | fs.constants.O_NONBLOCK);
   try {
-    const st = await h.stat();
-    if (st.isFile()) return { h, st };
+    const st = await fstat(fd);
+    if (st.isFile()) return { fd, st };
   } catch { /* closed below */ }
-  await h.close();
+  close(fd);
   return null;
 }
 
 // The fresh precompressed copy of REAL (a file of STAT) for ENCODING, or null.
 async function openCopy(real, stat, encoding) {
   try {
-    const copy = await fs.promises.realpath(real + copySuffix[encoding]);
+    const copy = await realpath(real + copySuffix[encoding]);
     if (!inside(copy)) return null;
     const f = await openFile(copy);
     if (f && f.st.mtimeMs >= stat.mtimeMs) return f;
-    await f?.h.close();
+    if (f) close(f.fd);
   } catch { /* no copy */ }
   return null;
 }
@@ -177,7 +182,7 @@ function rangeOf(header, size) {
 async function serveFile(req, res, rel) {
   let real;
   try {
-    real = await fs.promises.realpath(path.join(root, rel));
+    real = await realpath(path.join(root, rel));
   } catch (e) { fail(req, res, ...failureOf(e)); return; }
   if (!inside(real)) { fail(req, res, 403, 'a link out of the site'); return; }
   let f;
@@ -202,7 +207,7 @@ async function serveFile(req, res, rel) {
       const accepted = req.headers.range ? [] : acceptedEncodings(req.headers['accept-encoding']);
       for (const e of accepted) {
         const copy = await openCopy(real, f.st, e);
-        if (copy) { await f.h.close(); f = copy; encoding = e; break; }
+        if (copy) { close(f.fd); f = copy; encoding = e; break; }
       }
       if (!encoding && accepted.length && f.st.size > 0) { encoding = accepted[0]; compressOnTheWay = true; }
     }
@@ -245,7 +250,7 @@ async function serveFile(req, res, rel) {
 
     // The stream owns the file from here and closes it however the
     // download ends, a client that drops included.
-    const stream = f.h.createReadStream(range ? { start: range.start, end: range.end } : {});
+    const stream = fs.createReadStream(null, { fd: f.fd, ...(range ? { start: range.start, end: range.end } : {}) });
     handedOver = true;
     const steps = [stream];
     if (compressOnTheWay) {
@@ -260,7 +265,7 @@ async function serveFile(req, res, rel) {
       }
     });
   } finally {
-    if (!handedOver) await f.h.close().catch(() => {});
+    if (!handedOver) close(f.fd);
   }
 }
 
