@@ -58,10 +58,16 @@ put('app2.js', text + '\n// the new release');
 let failed = 0;
 const check = (ok, what) => { if (!ok) { failed++; console.error('FAIL: ' + what); } };
 
+// Servers still running when this test ends, however it ends, are stopped.
+const running = new Set();
+process.on('exit', () => { for (const c of running) c.kill('SIGKILL'); });
+
 function start(port, flags = [], { nofile } = {}) {
   const argv = [process.execPath, serveJs, site, port, ...flags];
   const [cmd, ...rest] = nofile ? ['sh', '-c', `ulimit -n ${nofile} && exec "$@"`, 'sh', ...argv] : argv;
   const child = spawn(cmd, rest, { stdio: ['ignore', 'pipe', 'pipe'], ...(asRoot ? { uid: 65534, gid: 65534 } : {}) });
+  running.add(child);
+  child.once('exit', () => running.delete(child));
   const s = { stdout: '', stderr: '', child };
   child.stdout.on('data', (d) => { s.stdout += d; });
   child.stderr.on('data', (d) => { s.stderr += d; });
