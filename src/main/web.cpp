@@ -2,6 +2,8 @@
 // page's own loop (page/toybelt-page.js calls the exports below).
 #include <emscripten.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,6 +71,8 @@ struct Page {
     std::unique_ptr<PageScenario> scenario;
     std::unique_ptr<toy::Session> session;
     std::string reply;
+    // Without WebGL: the emblem atlas's RGBA pixels, written by the page.
+    std::vector<std::uint8_t> emblemPixels;
 };
 
 Page& page() {
@@ -128,7 +132,24 @@ EMSCRIPTEN_KEEPALIVE void toyweb_emblems_ready(int w, int h) {
                                "); bottles wear drawn emblems");
         return;
     }
-    p.world->display().setTexture(toy::TextureId::Emblems, w, h);
+    p.world->display().setTexture(toy::TextureId::Emblems, w, h,
+                                  p.emblemPixels.size() == static_cast<std::size_t>(w) * h * 4 ? p.emblemPixels.data()
+                                                                                               : nullptr);
+}
+
+// Without WebGL: where the page writes the emblem atlas's `bytes` of RGBA
+// before it calls toyweb_emblems_ready.
+EMSCRIPTEN_KEEPALIVE std::uint8_t* toyweb_emblem_buffer(int bytes) {
+    page().emblemPixels.assign(static_cast<std::size_t>(std::max(0, bytes)), 0);
+    return page().emblemPixels.data();
+}
+
+// Without WebGL: the kept picture (0xAARRGGBB, rows from the top) for the
+// page under test; null with WebGL.
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* toyweb_raster_pixels() {
+    const Page& p = page();
+    const toy::PageRaster* r = p.world ? p.world->display().raster() : nullptr;
+    return r ? r->pixels().data() : nullptr;
 }
 
 EMSCRIPTEN_KEEPALIVE void toyweb_http_done(int id, int ok, const char* detail) {
@@ -208,6 +229,7 @@ void startWorld() {
     o.labels = toyweb_option("labels") != 0;
     o.display.fullRedraw = toyweb_option("fullRedraw") != 0;
     o.display.showDamage = toyweb_option("showDamage") != 0;
+    o.display.raster = toyweb_option("raster") != 0;
     // The build-time address, read against the page's own (a site file by default).
     o.settings.probeUrl = TOYBELT_WEB_PROBE_URL;
     std::vector<char> resolved(4096);

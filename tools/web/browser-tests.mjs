@@ -62,24 +62,29 @@ try {
   // as the native runner's trace.
   const scenarios = fs.readdirSync(args.scenarios).filter((f) => f.endsWith('.scn') && (!other || other.scenarios.has(f))).sort();
   // A few pages, each taking the next scenario on a fresh toy.
-  const pages = [];
-  const pageFor = async () => pages.pop() || openTestPage(browser, server.url, { own: true });
-  await pool(scenarios.map((f) => () => check('replay ' + f, async () => {
+  // Every third scenario plays on the 2D canvas painter (what a browser
+  // without WebGL gets), so both painters give the same sounds.
+  const pages = { gl: [], '2d': [] };
+  const pageFor = async (kind) => pages[kind].pop() ||
+    openTestPage(browser, server.url, { own: true, query: kind === '2d' ? 'renderer=2d' : '' });
+  await pool(scenarios.map((f, n) => () => check('replay ' + f + (n % 3 === 2 ? ' (2D canvas)' : ''), async () => {
+    const kind = n % 3 === 2 ? '2d' : 'gl';
     const file = path.join(args.scenarios, f);
     const text = fs.readFileSync(file, 'utf8');
     const o = scenarioOptions(text);
     const native = await run(args.replay, [...o.args, file], { maxBuffer: 64 << 20 }).then(
       (r) => ({ status: 0, out: r.stdout }), (e) => ({ status: e.code, out: e.stdout || '' }));
-    const page = await pageFor();
+    const page = await pageFor(kind);
     const web = await rerunScenario(page, text, o);
-    pages.push(page);
+    if (kind === '2d') assert(await page.evaluate(() => toybeltTest.keptIn()) === 'pixels', 'the 2D canvas page drew with WebGL');
+    pages[kind].push(page);
     assert(web.status === native.status, `status ${web.status} (${web.message}), natively ${native.status}`);
     const want = soundLines(native.out.split('\n')), got = soundLines(web.trace);
     for (let i = 0; i < Math.max(want.length, got.length); i++) {
       assert(want[i] === got[i], `sound line ${i + 1}: "${got[i]}" in the page, "${want[i]}" natively`);
     }
   })), 3);
-  for (const p of pages) await p.close();
+  for (const p of [...pages.gl, ...pages['2d']]) await p.close();
 
   // Decoded sounds are as long as their WAV files and line up with them
   // sample for sample: the encoder's padding is gone from both ends, so
@@ -197,6 +202,10 @@ try {
     { name: '1000x600 then 900x700, kept in a texture', width: 1000, height: 600, dpr: 1, query: 'keep-in-canvas=0',
       kept: 'texture', resize: { after: 'bottle picked', width: 900, height: 700 } },
     { name: '844x390@3, kept in a texture', width: 844, height: 390, dpr: 3, query: 'keep-in-canvas=0', kept: 'texture' },
+    // Without WebGL: the rasteriser's kept pixels, copied box by box into a 2D canvas.
+    { name: '844x390@3, the 2D canvas', width: 844, height: 390, dpr: 3, query: 'renderer=2d', kept: 'pixels' },
+    { name: '1000x600 then 900x700, the 2D canvas', width: 1000, height: 600, dpr: 1, query: 'renderer=2d',
+      kept: 'pixels', resize: { after: 'bottle picked', width: 900, height: 700 } },
   ];
   for (const s of drawScreens) {
     await check('damaged frames match whole ones ' + s.name, async () => {
@@ -268,6 +277,87 @@ try {
     assert(kept.unchanged[0] === 0 && kept.unchanged[1] === 0,
            `an unchanged frame made ${kept.unchanged[0]} WebGL calls and was shown ${kept.unchanged[1]} times`);
     assert(kept.idle === 0, `the belt left alone made ${kept.idle} WebGL calls`);
+  });
+
+  // The 2D canvas painter shows what WebGL shows: the same steps on both,
+  // frame against frame. The two rasterise edges and smooth pictures a
+  // little differently (measured: 2 to 6 % of pixels differ, up to 0.3 % by
+  // more than 8 of 255 and 0.07 % by more than 32, at glyph and shape edges). With
+  // the crank held it copies a small part of the stage a frame, and nothing
+  // when nothing changed.
+  await check('the 2D canvas shows the WebGL picture', async () => {
+    const s = { width: 844, height: 390, dpr: 3, own: true };
+    const gl = await openTestPage(browser, server.url, s);
+    const px = await openTestPage(browser, server.url, { ...s, query: 'renderer=2d' });
+    const steps = [['splash', ['wait 3000']], ['belt', toBelt.slice(1)], ['menu open', pushLion.slice(0, 1)],
+      ['bottle pushed', pushLion.slice(1)], ['crank held', ['press areaZentoDriver.rotateButtonOver', 'tick 8']]];
+    for (const [step, lines] of steps) {
+      await expectLines(gl, lines);
+      await expectLines(px, lines);
+      const a = await gl.evaluate(() => Array.from(toybeltTest.readFrame()));
+      const b = await px.evaluate(() => Array.from(toybeltTest.readFrame()));
+      assert(a.length === b.length, `${step}: frames of ${a.length / 4} and ${b.length / 4} pixels`);
+      let over8 = 0, over32 = 0;
+      for (let i = 0; i < a.length; i += 4) {
+        const d = Math.max(Math.abs(a[i] - b[i]), Math.abs(a[i + 1] - b[i + 1]), Math.abs(a[i + 2] - b[i + 2]));
+        if (d > 8) over8++;
+        if (d > 32) over32++;
+      }
+      const n = a.length / 4;
+      assert(over8 < n * 0.01 && over32 < n * 0.002,
+             `${step}: ${over8} pixels differ from WebGL's by more than 8, ${over32} by more than 32, of ${n}`);
+    }
+    const r = await px.evaluate(() => {
+      const [, , , , w, h] = toybeltTest.rect();
+      const out = { pixels: 0, frames: toybeltStats.frames };
+      for (let i = 0; i < 10; i++) {
+        toybeltTest.line('tick 1');
+        toybeltTest.deliver();
+        out.pixels += toybeltStats.lastPixels;
+      }
+      out.frames = toybeltStats.frames - out.frames;
+      // Boxes of a frame may overlap: the screen is still the kept picture.
+      const shown = toybeltTest.readCanvas(), kept = toybeltTest.readFrame();
+      out.wrong = 0;
+      for (let i = 0; i < kept.length; i++) if (shown[i] !== kept[i]) out.wrong++;
+      const n = toybeltStats.frames;
+      toybeltTest.present(false);
+      out.unchanged = toybeltStats.frames - n;
+      out.whole = w * h * 10;
+      return out;
+    });
+    assert(r.frames === 10, `${r.frames} of 10 crank frames drawn`);
+    assert(r.pixels * 4 < r.whole, `the crank frames copied ${r.pixels} pixels, ${r.whole} whole`);
+    assert(r.unchanged === 0, 'a frame where nothing changed was shown');
+    assert(r.wrong === 0, `the screen differs from the kept picture in ${r.wrong} bytes`);
+    assert(!gl.toyErrors.length && !px.toyErrors.length, [...gl.toyErrors, ...px.toyErrors].join('; '));
+    await gl.close();
+    await px.close();
+  });
+
+  // A browser without WebGL gets the 2D canvas by itself, not the message
+  // that it cannot draw, and plays: a bottle goes in and is named.
+  await check('without WebGL the 2D canvas plays', async () => {
+    const bare = await launch(engine, { webgl: false });
+    try {
+      const page = await openTestPage(bare, server.url, { width: 844, height: 390, dpr: 3 });
+      const [kept, message] = await page.evaluate(() => [toybeltTest.keptIn(), document.getElementById('failed').textContent]);
+      assert(kept === 'pixels' && message === '', `drawn in ${kept}; "${message}"`);
+      const trace = await expectLines(page, [...toBelt, ...pushLion, 'expect state itemLeft.name lion']);
+      assert(soundLines(trace).includes('play lionNameSound'), 'the bottle was not named');
+      const wrong = await page.evaluate(() => {
+        const shown = toybeltTest.readCanvas(), kept = toybeltTest.readFrame();
+        let n = 0;
+        for (let i = 0; i < kept.length; i++) if (shown[i] !== kept[i]) n++;
+        return n;
+      });
+      assert(wrong === 0, `the screen differs from the kept picture in ${wrong} bytes`);
+      await page.screenshot({ path: path.join(args.shots, (other ? engine + '-' : '') + 'no-webgl-844x390-3.png') });
+      assert(!page.toyErrors.length, page.toyErrors.join('; '));
+      await page.close();
+    } finally {
+      await bare.close();
+    }
   });
 
   // show-damage tints on screen exactly the rectangles drawn again, and

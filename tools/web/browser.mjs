@@ -78,14 +78,16 @@ function startXvfb() {
 // One browser of the engine, with the face of a puppeteer browser (newPage,
 // createBrowserContext, close). `browser.toyEngine` says which engine it is
 // and how it delivers a finger: Chromium and Firefox as touches, WebKit as
-// a mouse pointer.
-export async function launch(engine = 'chromium') {
+// a mouse pointer. `webgl: false` gives a browser without WebGL, as some
+// policies, privacy settings and old devices leave it.
+export async function launch(engine = 'chromium', { webgl = true } = {}) {
   if (engine === 'chromium') {
     const args = ['--headless=new', '--disable-gpu', '--enable-unsafe-swiftshader', '--use-angle=swiftshader',
       '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update',
       '--disable-sync', '--mute-audio', '--disable-features=Translate,MediaRouter',
       '--disable-background-timer-throttling', '--disable-renderer-backgrounding'];
     if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+    if (!webgl) args.push('--disable-webgl', '--disable-3d-apis');
     const b = await puppeteer.launch({ executablePath: findChromium(), headless: true, args, pipe: true,
                                        userDataDir: fs.mkdtempSync('/tmp/toybelt-chromium-') });
     b.toyEngine = { name: engine, input: 'touch' };
@@ -99,13 +101,13 @@ export async function launch(engine = 'chromium') {
       b = await puppeteer.launch({
         browser: 'firefox', executablePath: findFirefox(), headless: false, protocol: 'webDriverBiDi',
         env: { ...process.env, DISPLAY: x.display }, userDataDir: fs.mkdtempSync('/tmp/toybelt-firefox-'),
-        // Touch events as on a tablet; no sound device is needed.
-        extraPrefsFirefox: { 'dom.w3c_touch_events.enabled': 1, 'media.cubeb.backend': 'null',
+        // Touch events as on a tablet.
+        extraPrefsFirefox: { 'dom.w3c_touch_events.enabled': 1, 'webgl.disabled': !webgl,
                              'toolkit.telemetry.reportingpolicy.firstRun': false },
       });
     } else {
       const { WebKitBrowser } = await import('./webkit.mjs');
-      b = new WebKitBrowser(x.display);
+      b = new WebKitBrowser(x.display, webgl ? [] : ['--enable-webgl=false']);
     }
     b.toyEngine = { name: engine, input: engine === 'webkit' ? 'pointer' : 'touch' };
     const close = b.close.bind(b);

@@ -22,9 +22,9 @@ const SCENARIOS = [
   'weapon_take_up_and_put_away.scn',
 ];
 
-// Frames drawn in pieces against whole ones on two screens: the picture
-// kept by the canvas and kept in a texture.
-const CHECKS = /^(replay |sounds decoded|screen phone|offline|damaged frames match whole ones (1000x600, kept by|844x390))/;
+// Frames drawn in pieces against whole ones: the picture kept by the
+// canvas, in a texture and by the 2D canvas painter.
+const CHECKS = /^(replay |sounds decoded|screen phone|offline|without WebGL|damaged frames match whole ones (1000x600, kept by|844x390))/;
 
 // Null for Chromium, which runs everything.
 export function crossEngine(engine) {

@@ -77,7 +77,7 @@ class WebKitPage {
     }
     this.session = await new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities({
       browserName: 'MiniBrowser',
-      'webkitgtk:browserOptions': { binary: browser, args: ['--automation', '--autoplay-policy=deny'] },
+      'webkitgtk:browserOptions': { binary: browser, args: ['--automation', '--autoplay-policy=deny', ...this.owner.args] },
     }).build();
     this.dpr = dpr;
     this.chrome = null;
@@ -161,8 +161,10 @@ class WebKitPage {
 }
 
 export class WebKitBrowser {
-  constructor(display) {
+  // `args`: more of MiniBrowser's switches for every page.
+  constructor(display, args = []) {
     this.display = display;
+    this.args = args;
     this.pages = new Set();
   }
 

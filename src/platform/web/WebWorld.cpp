@@ -42,6 +42,20 @@ EM_JS(int, toyweb_draw, (const void* verts, int vertexCount, const void* idx, in
                            tintFirst, tintCount) ? 1 : 0;
 });
 EM_JS(void, toyweb_trace, (double t, const char* line), { Module.toy.trace(t, UTF8ToString(line)); });
+// Without WebGL: a text's cell as the atlas would hold it, its white pixels
+// into the module's memory, and rectangles of the kept picture shown.
+EM_JS(void, toyweb_text_cell, (const char* s, int len, int px, int bold, double* out), {
+    var e = Module.toy.measureText(UTF8ToString(s, len), px, !!bold);
+    HEAPF64[out >> 3] = e[0];
+    HEAPF64[(out >> 3) + 1] = e[1];
+    HEAPF64[(out >> 3) + 2] = e[2];
+});
+EM_JS(void, toyweb_text_pixels, (const char* s, int len, int px, int bold, void* rgba, int w, int h), {
+    HEAPU8.set(Module.toy.textPixels(UTF8ToString(s, len), px, !!bold, w, h), rgba);
+});
+EM_JS(void, toyweb_show_pixels, (const void* rgba, const void* boxes, int boxCount), {
+    Module.toy.showPixels(HEAPU8, rgba, HEAP32.subarray(boxes >> 2, (boxes >> 2) + boxCount * 4));
+});
 
 PageClock::PageClock() : origin_(toyweb_now()) {}
 
@@ -135,14 +149,63 @@ void PageText::render(std::string_view s, int pixels, bool bold, int x, int y) {
 
 void PageText::clearAtlas() { toyweb_clear_atlas(); }
 
-WebDisplay::WebDisplay(Options options) : options_(options), canvas_(text_) {}
+void PagePixels::measure(std::string_view s, int pixels, bool bold, int& w, int& h, double& ascent) {
+    double out[3] = {0, 0, 0};
+    toyweb_text_cell(s.data(), static_cast<int>(s.size()), pixels, bold, out);
+    w = static_cast<int>(out[0]);
+    h = static_cast<int>(out[1]);
+    ascent = out[2];
+}
+
+void PagePixels::render(std::string_view s, int pixels, bool bold, std::uint8_t* rgba, int w, int h) {
+    toyweb_text_pixels(s.data(), static_cast<int>(s.size()), pixels, bold, rgba, w, h);
+}
+
+void PagePixels::show(const std::uint8_t* rgba, const std::vector<std::int32_t>& boxes) {
+    toyweb_show_pixels(rgba, boxes.data(), static_cast<int>(boxes.size() / 4));
+}
+
+WebDisplay::WebDisplay(Options options) : options_(options), canvas_(text_) {
+    if (options_.raster) raster_ = std::make_unique<PageRaster>(pixels_);
+}
 
 void WebDisplay::resize(int deviceW, int deviceH) {
     if (deviceW == w_ && deviceH == h_) return;
     w_ = deviceW;
     h_ = deviceH;
     canvas_.setLetterbox(Letterbox::fit(deviceW, deviceH, Stage::kWidth, Stage::kHeight));
+    if (raster_) {
+        raster_->setLetterbox(canvas_.letterbox());
+        raster_->resize(deviceW, deviceH);
+    }
     redrawAll();
+}
+
+bool WebDisplay::presentPixels(Stage& stage) {
+    const FramePlan& plan = planner_.plan(stage, canvas_.letterbox(), options_.fullRedraw);
+    if (plan.kind == FramePlan::Kind::Unchanged) {
+        planner_.commit();
+        wanted_ = false;
+        return true;
+    }
+    const FrameRecord& next = planner_.frame();
+    if (plan.kind == FramePlan::Kind::Whole) {
+        // The bars too: black, with nothing of the stage past its edges.
+        raster_->clearBox({0, 0, w_, h_});
+        raster_->clipTo(canvas_.letterbox().stagePixels());
+        next.replay(*raster_);
+        raster_->show({{0, 0, w_, h_}});
+    } else {
+        for (const PixelBox& b : plan.boxes) {
+            raster_->clearBox(b);
+            next.replay(*raster_, canvas_.letterbox().reach(b));
+        }
+        raster_->show(plan.boxes);
+    }
+    lastIndices_ = 0;
+    planner_.commit();
+    wanted_ = false;
+    return true;
 }
 
 bool WebDisplay::present(Stage& stage) {
@@ -151,6 +214,7 @@ bool WebDisplay::present(Stage& stage) {
         return false;
     }
     if (w_ <= 0 || h_ <= 0) return false;
+    if (raster_) return presentPixels(stage);
     const PixelBox area = canvas_.letterbox().stagePixels();
     if (options_.fullRedraw) {
         // As before there was a kept picture: the stage straight into the batch.

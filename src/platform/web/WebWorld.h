@@ -18,6 +18,7 @@
 #include "platform/VirtualTime.h"
 #include "platform/World.h"
 #include "platform/web/BatchCanvas.h"
+#include "platform/web/PageRaster.h"
 
 namespace toy {
 
@@ -99,6 +100,14 @@ public:
     void clearAtlas() override;
 };
 
+// Without WebGL: the page's 2D canvas gives texts and shows the rasteriser's pixels.
+class PagePixels : public PageRaster::Page {
+public:
+    void measure(std::string_view s, int pixels, bool bold, int& w, int& h, double& ascent) override;
+    void render(std::string_view s, int pixels, bool bold, std::uint8_t* rgba, int w, int h) override;
+    void show(const std::uint8_t* rgba, const std::vector<std::int32_t>& boxes) override;
+};
+
 // WebGL: one vertex buffer and one index buffer a frame. The page keeps the
 // last picture in a texture; each frame is recorded, and only the rectangles
 // where it differs from the last are cleared and drawn again into the kept
@@ -113,6 +122,9 @@ public:
         bool fullRedraw = false;
         // The rectangles drawn again are tinted on screen (not in the kept picture).
         bool showDamage = false;
+        // The page has no WebGL (or was told ?renderer=2d): the app's
+        // rasteriser paints, and the page shows its pixels in a 2D canvas.
+        bool raster = false;
     };
     explicit WebDisplay(Options options);
     void resize(int deviceW, int deviceH);
@@ -126,10 +138,14 @@ public:
         wanted_ = true;
     }
     // The page holds the pictures now: bottles wear them from the next frame.
-    void setTexture(TextureId id, int w, int h) {
+    // Without WebGL the painter takes their straight-alpha RGBA pixels.
+    void setTexture(TextureId id, int w, int h, const std::uint8_t* rgba = nullptr) {
         canvas_.setTexture(id, w, h);
+        if (raster_) raster_->setImage(id, rgba, w, h);
         wanted_ = true;
     }
+    // Without WebGL: the kept picture, for the page under test.
+    const PageRaster* raster() const { return raster_.get(); }
     // While held, frames are not shown (as in a hidden page) and the next
     // turn after the hold draws the stage as it then is. A test that steps
     // the clock through many turns at once holds them, as a browser shows
@@ -141,11 +157,15 @@ public:
 private:
     // Hands the batch to the page; false when the page keeps no picture.
     bool draw(const std::vector<PixelBox>& boxes, bool whole);
+    // The same frame through the app's rasteriser.
+    bool presentPixels(Stage& stage);
 
     Options options_;
     PageText text_;
     BatchCanvas canvas_;
     FramePlanner planner_{&canvas_};  // knows what the page shows
+    PagePixels pixels_;
+    std::unique_ptr<PageRaster> raster_;  // only without WebGL
     // Per rectangle: x, y, w, h, first index, index count; for the page.
     std::vector<std::int32_t> ranges_;
     bool wanted_ = true;

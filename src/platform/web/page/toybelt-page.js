@@ -18,6 +18,11 @@
   // overrides the choice.
   const keepSwitch = params.get('keep-in-canvas');
   let keepInCanvas = false;
+  // Without WebGL (or with ?renderer=2d) the app's own rasteriser paints in
+  // the module and the page copies the rectangles that changed into a 2D
+  // canvas: `ctx2d` is set then, and `gl` stays null.
+  const force2d = params.get('renderer') === '2d';
+  let ctx2d = null;
   const stats = {
     start: performance.now(), firstFrame: null, startupDecoded: null, allDecoded: null,
     frames: 0, drawCalls: 0, lastDrawCalls: 0, lastTriangles: 0, lastPixels: 0, lastBoxes: [], frameCpuMs: [], taps: [],
@@ -271,8 +276,8 @@
     keepInCanvas = !fullRedraw && !showDamage && (keepSwitch !== null ? keepSwitch !== '0' : softwareRenderer());
     gl = canvas.getContext('webgl', { alpha: false, antialias: false, depth: false, stencil: false,
                                       premultipliedAlpha: false, preserveDrawingBuffer: keepInCanvas });
-    if (!gl) { fail('This browser cannot draw the toy (no WebGL).'); return false; }
-    if (!gl.getExtension('OES_element_index_uint')) { fail('This browser lacks 32-bit WebGL indices.'); return false; }
+    if (!gl) return false;
+    if (!gl.getExtension('OES_element_index_uint')) throw new Error('this browser lacks 32-bit WebGL indices');
     const vs = `attribute vec2 p; attribute vec2 t; attribute vec4 c;
       uniform vec3 m; uniform vec2 view; varying vec2 vt; varying vec4 vc;
       void main() { vec2 d = p * m.x + m.yz; gl_Position = vec4(d.x / view.x * 2.0 - 1.0, 1.0 - d.y / view.y * 2.0, 0.0, 1.0);
@@ -389,9 +394,22 @@
     return fetch('emblems.png', { priority: 'low' }).then((r) => (r.ok ? r.blob() : Promise.reject(new Error(String(r.status)))))
       .then((b) => createImageBitmap(b, { premultiplyAlpha: 'none' }))
       .then((img) => {
-        const t = newTexture(gl.TEXTURE1, gl.LINEAR);
-        gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, img);
-        gl.activeTexture(gl.TEXTURE0);
+        if (gl) {
+          newTexture(gl.TEXTURE1, gl.LINEAR);
+          gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, img);
+          gl.activeTexture(gl.TEXTURE0);
+        } else {
+          // The rasteriser reads the pictures' straight-alpha pixels.
+          const c = document.createElement('canvas');
+          c.width = img.width;
+          c.height = img.height;
+          const cx = c.getContext('2d', { willReadFrequently: true });
+          cx.drawImage(img, 0, 0);
+          const data = cx.getImageData(0, 0, img.width, img.height).data;
+          // Allocated first: the module's memory may grow, and its old view go stale.
+          const at = Module._toyweb_emblem_buffer(data.length);
+          Module.HEAPU8.set(data, at);
+        }
         emblemSize = [img.width, img.height];
         Module._toyweb_emblems_ready(img.width, img.height);
         stats.emblems = performance.now() - stats.start;
@@ -410,9 +428,96 @@
   }
 
   function uploadCell(x, y, w, h) {
+    if (!gl) return;
     gl.activeTexture(gl.TEXTURE0);
     gl.bindTexture(gl.TEXTURE_2D, tex);
     gl.texSubImage2D(gl.TEXTURE_2D, 0, x, y, gl.RGBA, gl.UNSIGNED_BYTE, actx.getImageData(x, y, w, h));
+  }
+
+  // The 2D painter's kept picture or canvas as readPixels gives WebGL's:
+  // RGBA rows from the bottom.
+  function bottomUp(rgba, w, h) {
+    const out = new Uint8Array(w * h * 4);
+    for (let y = 0; y < h; y++) out.set(rgba.subarray((h - 1 - y) * w * 4, (h - y) * w * 4), y * w * 4);
+    return out;
+  }
+  function readKept2d() {
+    const w = canvas.width, h = canvas.height;
+    const argb = new Uint8Array(Module.HEAPU8.buffer, Module._toyweb_raster_pixels(), w * h * 4).slice();
+    for (let i = 0; i < argb.length; i += 4) { const b = argb[i]; argb[i] = argb[i + 2]; argb[i + 2] = b; }
+    return bottomUp(argb, w, h);
+  }
+
+  // Rectangles of the rasteriser's picture to the 2D canvas: their RGBA
+  // pixels follow each other in the module's memory from `at`. With
+  // show-damage they are tinted on screen, and the last frame's tinted ones
+  // are put back untinted first.
+  let tinted = [];
+  function showPixels(heap, at, boxes) {
+    let pixels = 0;
+    stats.lastBoxes = [];
+    for (let i = 0; i < boxes.length; i += 4) {
+      const [x, y, w, h] = boxes.subarray(i, i + 4);
+      ctx2d.putImageData(new ImageData(new Uint8ClampedArray(heap.buffer, at + pixels * 4, w * h * 4), w, h), x, y);
+      pixels += w * h;
+      stats.lastBoxes.push([x, y, w, h]);
+    }
+    if (showDamage) {
+      // The untinted picture comes back from the module's kept one.
+      for (const [x, y, w, h] of tinted) {
+        if (!stats.lastBoxes.some((b) => b[0] === x && b[1] === y && b[2] === w && b[3] === h)) untint(x, y, w, h);
+      }
+      ctx2d.fillStyle = 'rgba(255, 0, 160, 0.275)';
+      for (const b of stats.lastBoxes) ctx2d.fillRect(...b);
+      tinted = stats.lastBoxes;
+    }
+    stats.frames++;
+    stats.lastDrawCalls = stats.lastBoxes.length;
+    stats.lastTriangles = 0;
+    stats.lastPixels = pixels;
+    firstFrameDrawn();
+  }
+
+  function untint(x, y, w, h) {
+    const cw = canvas.width;
+    const kept = new Uint8Array(Module.HEAPU8.buffer, Module._toyweb_raster_pixels(), cw * canvas.height * 4);
+    const img = ctx2d.createImageData(w, h);
+    for (let r = 0; r < h; r++) {
+      for (let c = 0; c < w; c++) {
+        const s = ((y + r) * cw + x + c) * 4, d = (r * w + c) * 4;
+        img.data[d] = kept[s + 2];
+        img.data[d + 1] = kept[s + 1];
+        img.data[d + 2] = kept[s];
+        img.data[d + 3] = 255;
+      }
+    }
+    ctx2d.putImageData(img, x, y);
+  }
+
+  function firstFrameDrawn() {
+    if (stats.firstFrame !== null) return;
+    stats.firstFrame = performance.now() - stats.start;
+    setTimeout(() => { emblemsDone(loadEmblems()); loadRest(); }, 0);
+  }
+
+  // White text on a clear cell, as the atlas holds it, for the rasteriser.
+  let textCanvas = null, tctx = null;
+  function textPixels(s, px, bold, w, h) {
+    if (!textCanvas) {
+      textCanvas = document.createElement('canvas');
+      tctx = textCanvas.getContext('2d', { willReadFrequently: true });
+    }
+    if (textCanvas.width < w || textCanvas.height < h) {
+      textCanvas.width = Math.max(textCanvas.width, w);
+      textCanvas.height = Math.max(textCanvas.height, h);
+    }
+    const m = metrics(s, px, bold);
+    tctx.clearRect(0, 0, w, h);
+    tctx.font = font(px, bold);
+    tctx.fillStyle = '#fff';
+    tctx.textBaseline = 'alphabetic';
+    tctx.fillText(s, 1, m.asc);
+    return tctx.getImageData(0, 0, w, h).data;
   }
 
   function readPixels(from) {
@@ -590,6 +695,7 @@
         if (name === 'soundMs') return testOptions.soundMs;
         if (name === 'fullRedraw') return fullRedraw ? 1 : 0;
         if (name === 'showDamage') return showDamage ? 1 : 0;
+        if (name === 'raster') return ctx2d ? 1 : 0;
         return 0;
       },
       resolveAddress(a) { try { return new URL(a, location.href).href; } catch (e) { return a; } },
@@ -614,6 +720,8 @@
       fetch: probe,
       abortFetch() { if (inFlight) { inFlight.abort(); inFlight = null; } },
       measureText(s, px, bold) { const m = metrics(s, px, bold); return [m.w, m.h, m.asc]; },
+      textPixels,
+      showPixels,
       renderText(s, px, bold, x, y) {
         const m = metrics(s, px, bold);
         actx.clearRect(x, y, m.w, m.h);
@@ -687,10 +795,7 @@
         stats.lastPixels = pixels;
         stats.lastBoxes = [];
         for (let i = 0; i < ranges.length; i += 6) stats.lastBoxes.push(Array.from(ranges.subarray(i, i + 4)));
-        if (stats.firstFrame === null) {
-          stats.firstFrame = performance.now() - stats.start;
-          setTimeout(() => { emblemsDone(loadEmblems()); loadRest(); }, 0);
-        }
+        firstFrameDrawn();
         return kept;
       },
       trace(t, line) {
@@ -724,9 +829,13 @@
       // The stage's frame drawn now, even if nothing changed; whole, or where it changed.
       present(whole) { Module._toyweb_test_present(whole ? 1 : 0); },
       // The picture as drawn (the kept one, without any tint), RGBA rows from the bottom.
-      readFrame() { return readPixels(frame); },
+      readFrame() { return gl ? readPixels(frame) : readKept2d(); },
       // What the canvas shows now, tint included, read before the page composites it.
-      readCanvas() { return readPixels(null); },
+      readCanvas() {
+        if (gl) return readPixels(null);
+        const w = canvas.width, h = canvas.height;
+        return bottomUp(new Uint8Array(ctx2d.getImageData(0, 0, w, h).data.buffer), w, h);
+      },
       // A fresh toy at time 0 in the same page, for the next scenario.
       restart(soundMs, labels) {
         Module.toy.stopAll();
@@ -750,7 +859,7 @@
       dpr: () => window.devicePixelRatio || 1,
       gl: () => gl,
       // Where the last picture is kept.
-      keptIn: () => (keepInCanvas ? 'canvas' : frame ? 'texture' : 'nowhere'),
+      keptIn: () => (ctx2d ? 'pixels' : keepInCanvas ? 'canvas' : frame ? 'texture' : 'nowhere'),
       rect: () => { const r = canvas.getBoundingClientRect(); return [r.left, r.top, r.width, r.height, canvas.width, canvas.height]; },
       audioState: () => (audio ? audio.state : 'none'),
       decoded: () => buffers.size,
@@ -873,7 +982,10 @@
       out.connect(audio.destination);
     }
     try {
-      if (!setupGl()) return;
+      if ((force2d || !setupGl()) && !(ctx2d = canvas.getContext('2d', { alpha: false }))) {
+        fail('This browser cannot draw the toy (neither WebGL nor a 2D canvas).');
+        return;
+      }
     } catch (e) { fail('The toy cannot draw here: ' + e.message); return; }
     Module.toy.clearAtlas();
     const s = document.createElement('script');
