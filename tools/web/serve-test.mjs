@@ -110,10 +110,10 @@ function raw(port, bytes, open = null) {
 }
 const openFiles = (pid) => fs.readdirSync(`/proc/${pid}/fd`).length;
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-async function settles(pid, limit, what) {
-  let n = openFiles(pid);
-  for (let i = 0; i < 100 && n > limit; i++) { await sleep(50); n = openFiles(pid); }
-  check(n <= limit, `${what}: ${n} descriptors open, ${limit} before`);
+// Waits until COND holds (or 10 s, on a machine busy with other tests); whether it does.
+async function until(cond) {
+  for (const t = Date.now(); !(await cond()) && Date.now() - t < 10000;) await sleep(20);
+  return cond();
 }
 
 const server = start('0', ['--missing', '/lost.mp3']);
@@ -148,9 +148,10 @@ const port = await server.listening;
     const status = await raw(port, bytes);
     check(status === want, `${JSON.stringify(bytes)}: ${status}, expected ${want}`);
   }
+  const lines = () => server.stderr.split('\n').slice(before - 1).filter((l) => /^toybelt web: \d{3} /.test(l));
+  await until(() => lines().length >= cases.length + 3);
   await sleep(50);
-  const lines = server.stderr.split('\n').slice(before - 1).filter((l) => /^toybelt web: \d{3} /.test(l));
-  check(lines.length === cases.length + 3, `one line a refused request: ${lines.length} for ${cases.length + 3}\n${server.stderr}`);
+  check(lines().length === cases.length + 3, `one line a refused request: ${lines().length} for ${cases.length + 3}\n${server.stderr}`);
   check(!/\n\s+at /.test(server.stderr), 'a stack trace: ' + server.stderr);
   check(!server.stderr.includes('\0'), 'a NUL byte written to the log');
   check(server.child.exitCode === null && (await get(port, '/')).status === 200, 'the server still serves');
@@ -242,7 +243,8 @@ for (const [target, headers] of [['/sounds/a.mp3', {}], ['/app.js', { 'Accept-En
     req.on('error', () => resolve());
   });
   await Promise.all(Array.from({ length: 30 }, async () => { while (next++ < 300) await abort(); }));
-  await settles(server.child.pid, before, '300 dropped downloads');
+  await until(() => openFiles(server.child.pid) <= before);
+  check(openFiles(server.child.pid) <= before, `300 dropped downloads: ${openFiles(server.child.pid)} descriptors open, ${before} before`);
   check((await get(port, '/')).status === 200, 'the server serves after 300 dropped downloads');
 }
 
@@ -257,12 +259,10 @@ for (const [target, headers] of [['/sounds/a.mp3', {}], ['/app.js', { 'Accept-En
   })));
   const r = await get(p, '/');
   check(r.status === 200, `a request after 120 idle connections: ${r.status}`);
-  await sleep(50);
-  const closed = idle.filter((sock) => sock.destroyed || sock.readableEnded).length;
-  check(closed >= 70, `idle connections closed to make room: ${closed} of 120`);
+  const closed = () => idle.filter((sock) => sock.destroyed || sock.readableEnded).length;
+  check(await until(() => closed() >= 70), `idle connections closed to make room: ${closed()} of 120`);
   for (const sock of idle) sock.destroy();
-  await sleep(1100);
-  check(/idle connections closed to make room/.test(s.stderr), 'the room made is told: ' + s.stderr);
+  check(await until(() => /idle connections closed to make room/.test(s.stderr)), 'the room made is told: ' + s.stderr);
   await s.stop();
 }
 
@@ -276,7 +276,10 @@ for (const [target, headers] of [['/sounds/a.mp3', {}], ['/app.js', { 'Accept-En
     sock.resume();
     sock.on('error', () => resolve(sock));
   })));
-  await sleep(200);
+  // The connections it could not take are closed: wait until no more are.
+  const open = () => held.filter((sock) => !sock.destroyed && !sock.readableEnded).length;
+  await until(() => open() < held.length);
+  for (let was = -1; was !== open();) { was = open(); await sleep(200); }
   const taken = held.filter((sock) => !sock.destroyed && !sock.readableEnded);
   check(taken.length > 0 && taken.length < held.length, `some connections taken, some dropped: ${taken.length} of ${held.length}`);
   if (taken.length) {
@@ -284,9 +287,9 @@ for (const [target, headers] of [['/sounds/a.mp3', {}], ['/app.js', { 'Accept-En
     check(status === 503, `a file it has no descriptor for: ${status}`);
   }
   for (const sock of held) sock.destroy();
-  await sleep(200);
-  const r = await get(p, '/');
-  check(s.child.exitCode === null && r.status === 200, `after running out of descriptors: ${r.status}`);
+  let status = 0;
+  await until(async () => (status = (await get(p, '/')).status) === 200);
+  check(s.child.exitCode === null && status === 200, `after running out of descriptors: ${status}`);
   check(!/\n\s+at /.test(s.stderr), 'a stack trace: ' + s.stderr);
   await s.stop();
 }
