@@ -313,6 +313,10 @@ void Stage::render(Canvas& canvas) {
         canvas.beginPart(&overlay);
         overlay(canvas);
     }
+    canvas.setTransform(Affine{});
+    canvas.setAlpha(1);
+    canvas.beginPart(&focus_);
+    focus_.draw(canvas);
     canvas.flush();
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Clip.h"
+#include "platform/Focus.h"
 #include "platform/Services.h"
 #include "platform/Sound.h"
 #include "platform/Trace.h"
@@ -119,6 +120,9 @@ public:
     void pointerDown(Point p);
     void pointerUp(Point p);
     Clip* hitTest(Point p) const;
+    // Keyboard and switch play over the same controls.
+    Focus& focus() { return focus_; }
+    const Focus& focus() const { return focus_; }
     int onStage(PointerType type, PointerHandler h);
     void offStage(int id);
     bool pointerHeld() const { return pointerHeld_; }
@@ -198,6 +202,7 @@ private:
     bool traceLabels_ = false;
     bool dirty_ = true;
     bool reducedMotion_ = false;
+    Focus focus_{*this};
     std::vector<std::function<void(Canvas&)>> overlays_;
     ClipPtr root_;  // last: destroyed first
 };

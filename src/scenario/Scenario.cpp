@@ -26,31 +26,6 @@ void StreamTrace::event(std::int64_t timeMs, const std::string& line) {
 
 std::optional<Point> touchPoint(HeadlessWorld& world, const Clip& clip) { return touchPoint(world.stage(), clip); }
 
-std::optional<Point> touchPoint(Stage& stage, const Clip& clip) {
-    auto hits = [&](Point p) {
-        Clip* t = stage.hitTest(p);
-        return t && clip.contains(t);
-    };
-    Rect b = clip.stageBounds();
-    if (b.empty()) return std::nullopt;
-    Point c = b.centre();
-    if (hits(c)) return c;
-    double step = std::max(2.0, std::max(b.w, b.h) / 120.0);
-    std::optional<Point> best;
-    double bestD = 0;
-    for (double y = b.y + step / 2; y < b.y + b.h; y += step) {
-        for (double x = b.x + step / 2; x < b.x + b.w; x += step) {
-            double d = (x - c.x) * (x - c.x) + (y - c.y) * (y - c.y);
-            if (best && d >= bestD) continue;
-            if (hits({x, y})) {
-                best = Point{x, y};
-                bestD = d;
-            }
-        }
-    }
-    return best;
-}
-
 std::optional<std::uint64_t> parseCount(std::string_view s, std::uint64_t max) {
     if (s.empty()) return std::nullopt;
     std::uint64_t v = 0;
@@ -110,7 +85,27 @@ bool readScenario(const std::string& file, std::istream& stdinStream, std::strin
     return true;
 }
 
+void ScenarioWorld::key(FocusKey k, bool down) {
+    if (down) {
+        stage().focus().keyDown(k);
+    } else {
+        stage().focus().keyUp(k);
+    }
+}
+
 namespace {
+
+// The keys a scenario names, as the keyboard labels them.
+std::optional<FocusKey> focusKey(const std::string& name) {
+    static const std::pair<const char*, FocusKey> kKeys[] = {
+        {"Tab", FocusKey::Next},     {"Shift+Tab", FocusKey::Previous}, {"Left", FocusKey::Left},
+        {"Right", FocusKey::Right},  {"Up", FocusKey::Up},              {"Down", FocusKey::Down},
+        {"Enter", FocusKey::Enter},  {"Space", FocusKey::Space},
+    };
+    for (auto& [n, k] : kKeys)
+        if (name == n) return k;
+    return std::nullopt;
+}
 
 std::string trim(const std::string& s) {
     auto a = s.find_first_not_of(" \t\r");
@@ -258,6 +253,11 @@ Session::Result Session::execute(const std::string& raw) {
             } else {
                 world.time().settle(count);
             }
+        } else if (cmd == "key" || cmd == "keydown" || cmd == "keyup") {
+            const auto k = w.size() == 2 ? focusKey(w[1]) : std::nullopt;
+            if (!k) bad("expected " + cmd + " KEY (Tab, Shift+Tab, Left, Right, Up, Down, Enter or Space)");
+            if (cmd != "keyup") world.key(*k, true);
+            if (cmd != "keydown") world.key(*k, false);
         } else if (cmd == "motion") {
             if (w.size() != 2 || (w[1] != "reduced" && w[1] != "full")) bad("expected motion reduced|full");
             stage.setReducedMotion(w[1] == "reduced");
@@ -281,6 +281,11 @@ Session::Result Session::execute(const std::string& raw) {
                 Clip& c = clipAt(w[2]);
                 actual = std::to_string(c.currentFrame());
                 ok = static_cast<std::uint64_t>(c.currentFrame()) == *n;
+            } else if (kind == "focus") {
+                if (w.size() != 3) bad("expected expect focus PATH (or none)");
+                const Clip* f = stage.focus().current();
+                actual = f ? f->path() : "none";
+                ok = actual == w[2];
             } else if (kind == "playing") {
                 if (w.size() != 3) bad("expected expect playing NAME");
                 ok = stage.sounds().isPlaying(w[2]);

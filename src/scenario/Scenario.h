@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Focus.h"
 #include "platform/Geometry.h"
 #include "platform/Trace.h"
 
@@ -62,6 +63,8 @@ public:
     virtual Stage& stage() = 0;
     virtual VirtualTime& time() = 0;
     virtual void pointer(bool down, Point p) = 0;
+    // A key of keyboard play going down or up; the stage's focus takes it.
+    virtual void key(FocusKey k, bool down);
 };
 
 // A toy that takes scenario lines one at a time: a headless one of its own,
@@ -95,7 +98,6 @@ int runScenario(const std::string& text, const ReplayOptions& options, std::ostr
 
 // Where a finger would land to touch `clip`: its centre if that hits it or a
 // descendant, else the hitting point nearest the centre; none when no point can.
-std::optional<Point> touchPoint(Stage& stage, const Clip& clip);
 std::optional<Point> touchPoint(HeadlessWorld& world, const Clip& clip);
 
 }  // namespace toy
