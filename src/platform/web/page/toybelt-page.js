@@ -48,6 +48,30 @@
   let lastInputAt = null;      // the touch or click the next sound answers
   let handledAt = 0;           // when the page's handler took it
 
+  // The context that plays is made on the first touch, click or key, the
+  // gesture that lets it start anyway: opening the audio device can hold
+  // the main thread for a long task. Sounds are decoded meanwhile by an
+  // offline context at the files' rate, which opens nothing.
+  let decoder = null;
+  function decoderCtx() {
+    const Off = window.OfflineAudioContext || window.webkitOfflineAudioContext;
+    if (!decoder && Off) {
+      try { decoder = new Off({ numberOfChannels: 1, length: 1, sampleRate: manifest.rate }); } catch (e) {
+        try { decoder = new Off(1, 1, manifest.rate); } catch (e2) { decoder = null; }
+      }
+    }
+    return decoder;
+  }
+  function ensureAudio() {
+    if (audio) return audio;
+    audio = makeAudio();
+    if (audio) {
+      out = audio.createGain();
+      out.connect(audio.destination);
+    }
+    return audio;
+  }
+
   function makeAudio() {
     const Ctx = window.AudioContext || window.webkitAudioContext;
     if (!Ctx) return null;
@@ -67,7 +91,7 @@
     const want = Math.round(frames * buf.sampleRate / manifest.rate);
     if (Math.abs(buf.length - want) <= 1 || buf.length < want) return buf;
     const lead = Math.min(Math.round(manifest.lead * buf.sampleRate / manifest.rate), buf.length - want);
-    const cut = audio.createBuffer(buf.numberOfChannels, want, buf.sampleRate);
+    const cut = decoderCtx().createBuffer(buf.numberOfChannels, want, buf.sampleRate);
     for (let c = 0; c < buf.numberOfChannels; c++) {
       cut.copyToChannel(buf.getChannelData(c).subarray(lead, lead + want), c);
     }
@@ -111,7 +135,7 @@
   }
 
   function unlockAudio() {
-    if (!audio || audio.state === 'running') return;
+    if (!ensureAudio() || audio.state === 'running') return;
     // iOS lets audio start only inside a touch's end; a silent sample opens it.
     const b = audio.createBuffer(1, 1, audio.sampleRate);
     const s = audio.createBufferSource();
@@ -150,7 +174,7 @@
   // The promise form alone: with callbacks as well, a failed decode would
   // also reject a promise nobody holds.
   async function decodeSound(key, bytes) {
-    const buf = await audio.decodeAudioData(bytes);
+    const buf = await decoderCtx().decodeAudioData(bytes);
     buffers.set(key, trimmed(buf, manifest.sounds[key].frames));
     for (const [id, ch] of channels) if (ch.key === key) startNode(id, ch);
   }
@@ -195,7 +219,7 @@
   // and the promise waits for the decoding; otherwise only for the fetch.
   async function loadSound(key, now) {
     const l = loadOf(key);
-    if (l.busy || buffers.has(key) || !audio) return;
+    if (l.busy || buffers.has(key) || !decoderCtx()) return;
     l.busy = true;
     if (l.retry !== null) { clearTimeout(l.retry); l.retry = null; }
     let bytes;
@@ -211,7 +235,7 @@
 
   // A sound the toy plays before it is in: fetched now, ahead of the rest.
   function needSound(key) {
-    if (!audio || buffers.has(key) || !manifest.sounds[key]) return;
+    if (!decoderCtx() || buffers.has(key) || !manifest.sounds[key]) return;
     if (underTest && !params.has('allsounds')) return;
     loadSound(key, true);
   }
@@ -226,7 +250,7 @@
   // low priority, so that nothing the first frame needs waits behind them.
   // Resolves once every sound was tried once.
   function loadSounds() {
-    if (!audio) return Promise.resolve();
+    if (!decoderCtx()) return Promise.resolve();
     const startup = manifest.order.slice(0, manifest.startup || 0);
     // A test page plays through its sounds' lengths, not their samples: the
     // start-up set is decoded (the real path), the rest only when asked for.
@@ -259,6 +283,7 @@
   const atlas = document.createElement('canvas');
   atlas.width = atlas.height = ATLAS;
   const actx = atlas.getContext('2d', { willReadFrequently: true });
+  let atlasUsed = false;
 
   // Whether WebGL is drawn on the CPU; a probe context, let go at once.
   function softwareRenderer() {
@@ -272,8 +297,8 @@
     return /swiftshader|llvmpipe|softpipe|software/i.test(name);
   }
 
-  function setupGl() {
-    keepInCanvas = !fullRedraw && !showDamage && (keepSwitch !== null ? keepSwitch !== '0' : softwareRenderer());
+  function setupGl(software) {
+    keepInCanvas = !fullRedraw && !showDamage && (keepSwitch !== null ? keepSwitch !== '0' : software);
     gl = canvas.getContext('webgl', { alpha: false, antialias: false, depth: false, stencil: false,
                                       premultipliedAlpha: false, preserveDrawingBuffer: keepInCanvas });
     if (!gl) return false;
@@ -606,7 +631,7 @@
   }
   canvas.addEventListener('touchstart', (e) => {
     e.preventDefault();
-    if (audio && audio.state !== 'running') audio.resume().then(startPending, () => {});
+    if (ensureAudio() && audio.state !== 'running') audio.resume().then(startPending, () => {});
     if (finger !== null || mouseHeld) return;
     const t = e.changedTouches[0];
     finger = t.identifier;
@@ -724,6 +749,7 @@
       showPixels,
       renderText(s, px, bold, x, y) {
         const m = metrics(s, px, bold);
+        atlasUsed = true;
         actx.clearRect(x, y, m.w, m.h);
         actx.fillStyle = '#fff';
         actx.textBaseline = 'alphabetic';
@@ -731,7 +757,8 @@
         uploadCell(x, y, m.w, m.h);
       },
       clearAtlas() {
-        actx.clearRect(0, 0, ATLAS, ATLAS);
+        // A fresh atlas is clear already; clearing all of it is a long task on a phone.
+        if (atlasUsed) actx.clearRect(0, 0, ATLAS, ATLAS);
         actx.fillStyle = '#fff';
         actx.fillRect(0, 0, 4, 4);
         if (gl) {
@@ -974,19 +1001,24 @@
   // ---- start ----------------------------------------------------------
   let emblemsDone = null;
   const emblemsTried = new Promise((resolve) => { emblemsDone = resolve; });
-  fetch('sounds.json').then((r) => r.json()).then((m) => {
+  // Setting up takes a few tasks, not one long one, so the page answers
+  // in between; the wasm and its script are on their way meanwhile (the
+  // page preloads them).
+  const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
+  fetch('sounds.json').then((r) => r.json()).then(async (m) => {
     manifest = m;
-    audio = makeAudio();
-    if (audio) {
-      out = audio.createGain();
-      out.connect(audio.destination);
-    }
+    // A test page has its context from the start, as its checks expect.
+    if (underTest) ensureAudio();
+    await nextTask();
+    const software = keepSwitch === null && !force2d && softwareRenderer();
+    await nextTask();
     try {
-      if ((force2d || !setupGl()) && !(ctx2d = canvas.getContext('2d', { alpha: false }))) {
+      if ((force2d || !setupGl(software)) && !(ctx2d = canvas.getContext('2d', { alpha: false }))) {
         fail('This browser cannot draw the toy (neither WebGL nor a 2D canvas).');
         return;
       }
     } catch (e) { fail('The toy cannot draw here: ' + e.message); return; }
+    await nextTask();
     Module.toy.clearAtlas();
     const s = document.createElement('script');
     s.src = 'toybelt.js';
