@@ -20,7 +20,8 @@ namespace {
 constexpr const char* kUsage = "usage: toybelt [--fullscreen] [--check] [--help] [--version]\n";
 
 constexpr const char* kHelp =
-    "Toybelt: a transformation belt toy on the screen. Play it with a mouse or a finger.\n"
+    "Toybelt: a transformation belt toy on the screen. Play it with a mouse, a finger,\n"
+    "the keyboard or a switch.\n"
     "\n"
     "options:\n"
     "  --fullscreen  start full screen\n"
@@ -30,11 +31,15 @@ constexpr const char* kHelp =
     "\n"
     "keys:\n"
     "  F11, Alt+Enter  full screen on or off\n"
+    "  Tab, Shift+Tab  move the focus ring over the controls (the arrows too)\n"
+    "  Enter           tap the control in the ring\n"
+    "  Space           press it; held, hold it (the crank, the lever, a bottle, the trigger)\n"
     "  M               sound off or on (the toy goes on; captions and lights still show)\n"
+    "  R               reduced motion on or off (a soft glow instead of bursts and flashes)\n"
     "  Escape          quit\n"
     "\n"
     "The window scales to any size; the toy keeps its shape with bars at the sides.\n"
-    "The window's size, place, full screen and mute are remembered in\n"
+    "The window's size, place, full screen, mute and reduced motion are remembered in\n"
     "$XDG_CONFIG_HOME/toybelt/settings (~/.config/toybelt/settings).\n"
     "\n"
     "environment:\n"

@@ -51,6 +51,47 @@ TEST_F(AppKeys, MMutesAndUnmutesWhileTheToyGoesOn) {
     }
 }
 
+TEST_F(AppKeys, RTogglesReducedMotionWhichIsRemembered) {
+    options_.remembered.reducedMotion = true;
+    std::vector<bool> seen;
+    steps_.steps = {
+        [&](Stage& s) { seen.push_back(s.reducedMotion()); key(SDLK_r); },
+        [&](Stage& s) { seen.push_back(s.reducedMotion()); key(SDLK_r, KMOD_LCTRL); },  // not with Ctrl
+        [&](Stage& s) { seen.push_back(s.reducedMotion()); key(SDLK_r); },
+        [&](Stage& s) { seen.push_back(s.reducedMotion() && app_->remembered().reducedMotion); },
+    };
+    run();
+    EXPECT_EQ(seen, (std::vector<bool>{true, false, false, true}));
+}
+
+// Keyboard play through SDL's keys: Tab puts the ring on the splash's play
+// button, Space held presses it until it comes up, Enter taps.
+TEST_F(AppKeys, TabSpaceAndEnterPlayTheFocusedControl) {
+    std::vector<std::string> focused;
+    std::vector<bool> held;
+    auto look = [&](Stage& s) {
+        Clip* f = s.focus().current();
+        focused.push_back(f ? f->path() : "none");
+        held.push_back(s.pointerHeld());
+    };
+    auto space = [](bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.sym = SDLK_SPACE;
+        SDL_PushEvent(&e);
+    };
+    steps_.steps = {
+        [&](Stage& s) { look(s); key(SDLK_TAB); },
+        [&](Stage& s) { look(s); space(true); },
+        [&](Stage& s) { look(s); space(false); },
+        [&](Stage& s) { look(s); key(SDLK_TAB, KMOD_LSHIFT); },
+        [&](Stage& s) { look(s); },
+    };
+    run();
+    EXPECT_EQ(focused, (std::vector<std::string>{"none", "playButton", "playButton", "playButton", "playButton"}));
+    EXPECT_EQ(held, (std::vector<bool>{false, false, true, false, false}));
+}
+
 TEST_F(AppKeys, TheRememberedStateIsWhereTheAppStartsAndWhatItReports) {
     options_.remembered.width = 900;
     options_.remembered.height = 500;

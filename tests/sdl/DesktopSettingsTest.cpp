@@ -50,6 +50,7 @@ TEST_F(SettingsFile, WhatIsSavedComesBack) {
     s.height = 900;
     s.fullscreen = true;
     s.muted = true;
+    s.reducedMotion = true;
     std::string problem;
     ASSERT_TRUE(saveDesktopSettings(path_, s, problem)) << problem;
     EXPECT_EQ(loadDesktopSettings(path_, problem), s);

@@ -1,8 +1,39 @@
 #include "platform/sdl/AppInput.h"
 
+#include <optional>
+
+#include "platform/Focus.h"
 #include "platform/Stage.h"
 
 namespace toy {
+
+namespace {
+
+// The keys of keyboard play; Alt+Enter is the app's (full screen).
+std::optional<FocusKey> focusKey(SDL_Keycode sym, Uint16 mods) {
+    if (mods & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) return std::nullopt;
+    switch (sym) {
+    case SDLK_TAB:
+        return (mods & KMOD_SHIFT) ? FocusKey::Previous : FocusKey::Next;
+    case SDLK_LEFT:
+        return FocusKey::Left;
+    case SDLK_RIGHT:
+        return FocusKey::Right;
+    case SDLK_UP:
+        return FocusKey::Up;
+    case SDLK_DOWN:
+        return FocusKey::Down;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return FocusKey::Enter;
+    case SDLK_SPACE:
+        return FocusKey::Space;
+    default:
+        return std::nullopt;
+    }
+}
+
+}  // namespace
 
 void AppInput::pointer(Stage& stage, bool down, Point windowPixel) {
     Point p = box_.toStage(windowPixel);
@@ -27,9 +58,17 @@ bool AppInput::handle(const SDL_Event& e, Stage& stage, AppKey& key) {
             key = AppKey::Fullscreen;
         } else if (sym == SDLK_m && !(mods & (KMOD_CTRL | KMOD_ALT | KMOD_GUI))) {
             key = AppKey::Mute;
+        } else if (sym == SDLK_r && !(mods & (KMOD_CTRL | KMOD_ALT | KMOD_GUI))) {
+            key = AppKey::Motion;
+        } else if (auto k = focusKey(sym, mods)) {
+            stage.focus().keyDown(*k);
         }
         return true;
     }
+    case SDL_KEYUP:
+        // Space held holds; its release lets go, whatever else is held.
+        if (e.key.keysym.sym == SDLK_SPACE) stage.focus().keyUp(FocusKey::Space);
+        return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         // Touches arrive as finger events; a finger on the glass already

@@ -1,6 +1,7 @@
 #pragma once
 // The desktop app's input: SDL's mouse, touch and key events turned into the
-// stage's one pointer and into the keys the app itself answers. Depends on SDL2.
+// stage's one pointer, the keys of keyboard play (the stage's focus) and the
+// keys the app itself answers. Depends on SDL2.
 #include <SDL.h>
 
 #include <functional>
@@ -14,7 +15,7 @@ namespace toy {
 class Stage;
 
 // A key that asks something of the app rather than of the toy.
-enum class AppKey { None, Quit, Fullscreen, Mute };
+enum class AppKey { None, Quit, Fullscreen, Mute, Motion };
 
 class AppInput {
 public:

@@ -77,6 +77,8 @@ std::optional<DesktopSettings> DesktopSettings::parse(const std::string& text, s
             ok = flag(value, s.fullscreen);
         } else if (key == "muted") {
             ok = flag(value, s.muted);
+        } else if (key == "reduced-motion") {
+            ok = flag(value, s.reducedMotion);
         } else {
             problem = "line " + std::to_string(lineNo) + ": unknown setting \"" + key + "\"";
             return std::nullopt;
@@ -91,13 +93,14 @@ std::optional<DesktopSettings> DesktopSettings::parse(const std::string& text, s
 
 std::string DesktopSettings::format() const {
     std::ostringstream out;
-    out << "# toybelt: the window and sound as they were at the last exit\n";
+    out << "# toybelt: the window, sound and motion as they were at the last exit\n";
     if (x) out << "x " << *x << "\n";
     if (y) out << "y " << *y << "\n";
     if (width > 0) out << "width " << width << "\n";
     if (height > 0) out << "height " << height << "\n";
     out << "fullscreen " << (fullscreen ? "true" : "false") << "\n";
     out << "muted " << (muted ? "true" : "false") << "\n";
+    out << "reduced-motion " << (reducedMotion ? "true" : "false") << "\n";
     return out.str();
 }
 

@@ -5,13 +5,14 @@
 namespace toy {
 
 // What the desktop app remembers between runs: where its window was, whether
-// it filled the screen, whether the sound was off. Kept as "key value" lines in
+// it filled the screen, whether the sound was off, whether motion was reduced. Kept as "key value" lines in
 // the user's config directory; device-free so it is tested without a window.
 struct DesktopSettings {
     std::optional<int> x, y;  // window position; unset: centred
     int width = 0, height = 0;  // 0: the default size for the display
     bool fullscreen = false;
     bool muted = false;
+    bool reducedMotion = false;
 
     bool operator==(const DesktopSettings&) const = default;
 

@@ -95,6 +95,7 @@ bool SdlApp::start(std::string& error) {
     turns_ = std::make_unique<TurnOrder>(*stage_, WorldParts{*this, *audio_, *http_, this, this});
     turns_->setObserver(options_.observer);
     if (options_.remembered.muted) stage_->sounds().setMuted(true);
+    stage_->setReducedMotion(options_.remembered.reducedMotion);
     stage_->setNow(now());
     if (!options_.start) {
         error = "there is no toy to start";
@@ -165,6 +166,9 @@ void SdlApp::handle(const SDL_Event& e) {
     case AppKey::Mute:
         toggleMute();
         break;
+    case AppKey::Motion:
+        stage_->setReducedMotion(!stage_->reducedMotion());
+        break;
     case AppKey::None:
         break;
     }
@@ -183,6 +187,7 @@ void SdlApp::toggleMute() {
 DesktopSettings SdlApp::remembered() const {
     DesktopSettings s = window_ ? window_->remembered() : DesktopSettings{};
     s.muted = muted();
+    s.reducedMotion = stage_ ? stage_->reducedMotion() : options_.remembered.reducedMotion;
     return s;
 }
 
