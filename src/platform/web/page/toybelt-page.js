@@ -622,9 +622,13 @@
     if (!firstTap || underTest) return;
     firstTap = false;
     // Phones and tablets play full screen, held sideways, where allowed.
+    // WebKit on older iPads has only the prefixed call, which returns nothing;
+    // iPhones have neither (the home-screen app is full screen already).
     const root = document.documentElement;
-    if (matchMedia('(pointer: coarse)').matches && root.requestFullscreen && !document.fullscreenElement) {
-      root.requestFullscreen({ navigationUI: 'hide' }).then(() => {
+    const enter = root.requestFullscreen || root.webkitRequestFullscreen;
+    const inFull = document.fullscreenElement || document.webkitFullscreenElement;
+    if (matchMedia('(pointer: coarse)').matches && enter && !inFull) {
+      new Promise((resolve) => resolve(enter.call(root, { navigationUI: 'hide' }))).then(() => {
         if (screen.orientation && screen.orientation.lock) screen.orientation.lock('landscape').catch(() => {});
       }, () => {});
     }
