@@ -115,7 +115,7 @@ async function visit(page, url, { waitOffline }) {
       : entries.filter((e) => e.responseEnd <= ff).reduce((n, e) => n + (e.transferSize || 0), 0);
     return { firstFrame: ff, startup: at(s.startupDecoded), all: at(s.allDecoded), before,
              offlineReady: at(s.offlineReady), longTasks: window.benchLongTasks.length,
-             longestTask: Math.max(0, ...window.benchLongTasks) };
+             longestTask: Math.max(0, ...window.benchLongTasks), decodeStep: s.longestDecodeStepMs ?? null };
   });
 }
 
@@ -186,7 +186,8 @@ for (const r of rows) console.log(r.repeatLine);
 for (const { profile, first, repeat } of rows) {
   console.log(`${profile.id}: tasks over 50 ms after the first frame: ${first.map((r) => r.longTasks).join(', ')} ` +
               `(longest ${Math.round(Math.max(...first.map((r) => r.longestTask)))} ms); on the repeat visit ` +
-              `${repeat.map((r) => r.longTasks).join(', ')} (longest ${Math.round(Math.max(0, ...repeat.map((r) => r.longestTask || 0)))} ms)`);
+              `${repeat.map((r) => r.longTasks).join(', ')} (longest ${Math.round(Math.max(0, ...repeat.map((r) => r.longestTask || 0)))} ms); ` +
+              `the decoder's longest step on the main thread: ${first.map((r) => (r.decodeStep ?? NaN).toFixed(1)).join(', ')} ms`);
 }
 const errors = rows.flatMap((r) => r.first.map((x) => x.errors)).reduce((a, b) => a + b, 0);
 console.log(`page errors: ${errors}`);

@@ -24,7 +24,7 @@
   const force2d = params.get('renderer') === '2d';
   let ctx2d = null;
   const stats = {
-    start: performance.now(), firstFrame: null, startupDecoded: null, allDecoded: null,
+    start: performance.now(), firstFrame: null, startupDecoded: null, allDecoded: null, longestDecodeStepMs: 0,
     frames: 0, drawCalls: 0, lastDrawCalls: 0, lastTriangles: 0, lastPixels: 0, lastBoxes: [], frameCpuMs: [], taps: [],
   };
   window.toybeltStats = stats;
@@ -155,8 +155,9 @@
   const pending = [];         // fetched sounds waiting for their turn at the decoder
   let decodeScheduled = false;
 
-  let toyRuns = null;
+  let toyRuns = null, startupDone = null;
   const toyStarted = new Promise((resolve) => { toyRuns = resolve; });
+  const startupIn = new Promise((resolve) => { startupDone = resolve; });
 
   function loadOf(key) {
     let l = loads.get(key);
@@ -173,10 +174,17 @@
 
   // The promise form alone: with callbacks as well, a failed decode would
   // also reject a promise nobody holds.
+  // The main thread's share of it, the longest step, is in toybeltStats.
   async function decodeSound(key, bytes) {
-    const buf = await decoderCtx().decodeAudioData(bytes);
+    const step = (since) => { stats.longestDecodeStepMs = Math.max(stats.longestDecodeStepMs, performance.now() - since); };
+    let t = performance.now();
+    const decoding = decoderCtx().decodeAudioData(bytes);
+    step(t);
+    const buf = await decoding;
+    t = performance.now();
     buffers.set(key, trimmed(buf, manifest.sounds[key].frames));
     for (const [id, ch] of channels) if (ch.key === key) startNode(id, ch);
+    step(t);
   }
 
   // Background sounds are handed to the decoder one per task, a few in
@@ -250,7 +258,7 @@
   // low priority, so that nothing the first frame needs waits behind them.
   // Resolves once every sound was tried once.
   function loadSounds() {
-    if (!decoderCtx()) return Promise.resolve();
+    if (!decoderCtx()) { startupDone(); return Promise.resolve(); }
     const startup = manifest.order.slice(0, manifest.startup || 0);
     // A test page plays through its sounds' lengths, not their samples: the
     // start-up set is decoded (the real path), the rest only when asked for.
@@ -260,8 +268,8 @@
     if (!firstPass) firstPassDone();
     // Nothing can be tapped before the toy runs: the start-up set waits for
     // the wasm instead of sharing the network with it.
-    toyStarted.then(() => runQueue(startup.slice(), 3, true))
-      .then(() => { stats.startupDecoded = performance.now() - stats.start; });
+    toyStarted.then(() => runQueue(startup.slice(), 6, true))
+      .then(() => { stats.startupDecoded = performance.now() - stats.start; startupDone(); });
     backgroundKeys.push(...rest);
     return all.then(() => { stats.allDecoded = performance.now() - stats.start; });
   }
@@ -522,7 +530,9 @@
   function firstFrameDrawn() {
     if (stats.firstFrame !== null) return;
     stats.firstFrame = performance.now() - stats.start;
-    setTimeout(() => { emblemsDone(loadEmblems()); loadRest(); }, 0);
+    // The rest waits for the start-up set too: the first tap needs it, and
+    // on a slow network the rest would take its bandwidth.
+    startupIn.then(() => setTimeout(() => { emblemsDone(loadEmblems()); loadRest(); }, 0));
   }
 
   // White text on a clear cell, as the atlas holds it, for the rasteriser.
