@@ -436,8 +436,38 @@ inline u32 bilinearTexel(const Texels& t, i64 u, i64 v) {
     return mix(mix(t00, t10, fu), mix(t01, t11, fu), fv);
 }
 
+inline u32 mixLanes(u32 p, u32 q, u32 w) {  // p (1 - w/256) + q w/256 in both lane pairs
+    const u32 rb = (((p & kLanes) * (256 - w) + (q & kLanes) * w + 0x00800080u) >> 8) & kLanes;
+    const u32 ag = ((((p >> 8) & kLanes) * (256 - w) + ((q >> 8) & kLanes) * w + 0x00800080u) >> 8) & kLanes;
+    return rb | ag << 8;
+}
+
+// bilinearTexel where all four texels are inside the reach, so none is clamped.
+inline u32 bilinearInside(const Texels& t, i64 u, i64 v) {
+    const u32* p = t.px + (v >> kFrac) * t.stride + (u >> kFrac);
+    const u32 t00 = p[0], t10 = p[1], t01 = p[t.stride], t11 = p[t.stride + 1];
+    if (t00 == t10 && t00 == t01 && t00 == t11) return t00;
+    const u32 fu = static_cast<u32>((u >> (kFrac - 8)) & 255), fv = static_cast<u32>((v >> (kFrac - 8)) & 255);
+    return mixLanes(mixLanes(t00, t10, fu), mixLanes(t01, t11, fu), fv);
+}
+
 template <bool Smooth, bool Tinted>
 [[gnu::noinline]] void imageRun(u32* out, int n, i64 u, i64 du, i64 v, i64 dv, const Texels t, const Tint tint) {
+    if (Smooth && n > 0) {
+        // A span whose every 2x2 read lies inside the reach (most of a turned
+        // picture's) is read without clamping: the same texels, fewer steps.
+        const i64 ue = u + du * (n - 1), ve = v + dv * (n - 1);
+        if ((std::min(u, ue) >> kFrac) >= t.u0 && (std::max(u, ue) >> kFrac) + 1 <= t.u1 &&
+            (std::min(v, ve) >> kFrac) >= t.v0 && (std::max(v, ve) >> kFrac) + 1 <= t.v1) {
+            for (int i = 0; i < n; ++i, u += du, v += dv) {
+                u32 s = bilinearInside(t, u, v);
+                if (s == 0) continue;
+                if (Tinted) s = tint.apply(s);
+                out[i] = (s >> 24) == 255 ? s : over(out[i], s);
+            }
+            return;
+        }
+    }
     for (int i = 0; i < n; ++i, u += du, v += dv) {
         u32 s = Smooth ? bilinearTexel(t, u, v) : nearestTexel(t, u, v);
         if (s == 0) continue;  // most of a text's box

@@ -35,6 +35,8 @@ if [ -n "${DISPLAY:-}" ]; then
   echo "== the belt's lamps while a long line plays, on and off"
   SDL_VIDEODRIVER=x11 "$bench/bench_app_lamps" 10 2>/dev/null
 fi
+echo "== the software painter's share of a turning crank, each window size"
+SDL_VIDEODRIVER=dummy "$bench/bench_app_soft_crank" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true 2>/dev/null
 echo "== worst tick"
 "$bench/bench_session_ticks" 30 60
 echo "== tap to audio"

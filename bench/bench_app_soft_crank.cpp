@@ -1,0 +1,63 @@
+// The software painter's share of a turning crank, without a window: the main
+// belt with rabbit and tank in it and the crank held, consecutive frames
+// recorded once for the app's software canvas; each iteration paints one
+// frame's changed pieces into a window-sized buffer as the software display
+// does. Argument: the window's height (16:9: 576, 720, 1080, 2160).
+// Counter: pixels painted a frame. On a busy machine, take the minimum of
+// repetitions.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "HeldCrank.h"
+#include "platform/FrameRecord.h"
+#include "platform/Letterbox.h"
+#include "platform/Stage.h"
+#include "platform/headless/HeadlessWorld.h"
+#include "platform/sdl/SoftCanvas.h"
+
+namespace {
+
+using namespace toy;
+
+constexpr int kFrames = 30;
+
+void BM_SoftCrankPieces(benchmark::State& st) {
+    const int h = static_cast<int>(st.range(0)), w = h * 16 / 9;
+    SoftCanvas canvas;
+    const Letterbox box = Letterbox::fit(w, h, Stage::kWidth, Stage::kHeight);
+    canvas.setLetterbox(box);
+    std::vector<std::unique_ptr<FrameRecord>> frames;
+    {
+        HeadlessWorld world({});
+        bench::pressCrank(world, 2000);
+        for (int i = 0; i <= kFrames; ++i) {
+            frames.push_back(std::make_unique<FrameRecord>(&canvas));
+            world.stage().render(*frames.back());
+            world.ticks(1);
+        }
+    }
+    std::vector<std::vector<PixelBox>> pieces;
+    for (int i = 0; i < kFrames; ++i)
+        pieces.push_back(piecesToDraw(frames[i + 1]->changesSince(*frames[i]), box, box.stagePixels()));
+    std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * h, 0xFF000000u);
+    canvas.setTarget({px.data(), w, h, w});
+    long long n = 0, painted = 0;
+    for (auto _ : st) {
+        const int i = static_cast<int>(n++ % kFrames);
+        for (const PixelBox& b : pieces[i]) {
+            canvas.setClip({b.x, b.y, b.x + b.w, b.y + b.h});
+            canvas.clear({0, 0, 0, 255});
+            frames[i + 1]->replay(canvas, box.reach(b));
+            painted += b.area();
+        }
+        benchmark::DoNotOptimize(px.data());
+    }
+    st.counters["px"] = benchmark::Counter(static_cast<double>(painted) / static_cast<double>(n));
+}
+BENCHMARK(BM_SoftCrankPieces)->Arg(576)->Arg(720)->Arg(1080)->Arg(2160)->ArgName("h")->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
