@@ -29,7 +29,8 @@ struct Frames {
     void take(Stage& stage, const std::function<void()>& step) {
         for (int i = 0; i <= kFrames; ++i) {
             auto r = std::make_unique<FrameRecord>();
-            stage.render(*r);
+            Canvas recorder(*r);
+            stage.render(recorder);
             records.push_back(std::move(r));
             step();
         }
@@ -88,9 +89,10 @@ void BM_RecordIntoAKeptRecord(benchmark::State& st) {
     Root::of(world.stage().root()).gotoAndStop("zentoriver");
     world.settle(10000);
     FrameRecord kept;
+    Canvas recorder(kept);
     for (auto _ : st) {
         kept.reset();
-        world.stage().render(kept);
+        world.stage().render(recorder);
         benchmark::DoNotOptimize(&kept);
     }
 }
@@ -102,9 +104,12 @@ void BM_RecordIntoANewRecord(benchmark::State& st) {
     startToy(world.stage());
     Root::of(world.stage().root()).gotoAndStop("zentoriver");
     world.settle(10000);
+    NullSink none;
+    Canvas recorder(none);
     for (auto _ : st) {
         auto fresh = std::make_unique<FrameRecord>();
-        world.stage().render(*fresh);
+        recorder.retarget(*fresh);
+        world.stage().render(recorder);
         benchmark::DoNotOptimize(fresh.get());
     }
 }

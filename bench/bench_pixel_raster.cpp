@@ -25,14 +25,13 @@ constexpr int kW = 1536, kH = 864;
 constexpr double kScale = kW / Stage::kWidth;
 
 // Every triangle of a frame in stage coordinates, as one batch.
-class Capture : public Canvas {
+class Capture : public DrawSink {
 public:
-    Capture() : Canvas(true) {}
     std::vector<Vertex> v;
     std::vector<int> idx;
 
 protected:
-    void drawTriangles(const std::vector<Vertex>& tv, const std::vector<int>& ti) override {
+    void drawTriangles(std::span<const Vertex> tv, std::span<const int> ti) override {
         const int base = static_cast<int>(v.size());
         v.insert(v.end(), tv.begin(), tv.end());
         for (int i : ti) idx.push_back(base + i);
@@ -46,13 +45,16 @@ struct BeltFrame {
         world.settle(10000);
         // Where a turn of the crank changes the picture: the first changed rectangle.
         FrameRecord before, after;
-        world.stage().render(before);
+        Canvas recorder(before);
+        world.stage().render(recorder);
         for (int i = 0; i < 3; ++i) world.stage().tick();
-        world.stage().render(after);
+        recorder.retarget(after);
+        world.stage().render(recorder);
         const auto rects = after.changesSince(before);
         if (!rects.empty()) changed = {std::floor(rects[0].x * kScale), std::floor(rects[0].y * kScale)};
-        world.stage().render(frame);
-        frame.flush();
+        Canvas batched(frame, true);
+        world.stage().render(batched);
+        batched.flush();
         pixels.assign(static_cast<std::size_t>(kW) * kH, 0);
         raster.setTarget({pixels.data(), kW, kH, kW});
         raster.setDeviceMap(kScale, {0, 0});

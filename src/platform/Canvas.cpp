@@ -132,10 +132,10 @@ void Canvas::fillDevice(const std::vector<Color>& colors) {
     emit(v, idx);
 }
 
-void Canvas::emit(const std::vector<Vertex>& v, const std::vector<int>& idx) {
+void Canvas::emit(std::span<const Vertex> v, std::span<const int> idx) {
     if (!batching_) {
         ++drawCalls_;
-        drawTriangles(v, idx);
+        sink_->drawTriangles(v, idx);
         return;
     }
     if (!runImages_.empty()) flush();
@@ -147,13 +147,13 @@ void Canvas::emit(const std::vector<Vertex>& v, const std::vector<int>& idx) {
 void Canvas::flush() {
     if (!runI_.empty()) {
         ++drawCalls_;
-        drawTriangles(runV_, runI_);
+        sink_->drawTriangles(runV_, runI_);
     }
     runV_.clear();
     runI_.clear();
     if (!runImages_.empty()) {
         ++drawCalls_;
-        drawImages(runTexture_, runImages_);
+        sink_->drawImages(runTexture_, runImages_);
         runImages_.clear();
     }
 }
@@ -298,13 +298,13 @@ void Canvas::text(std::string_view s, Point at, double size, Color c, Align alig
     Point dev = transform_.apply(at);
     double angle = std::atan2(transform_.b, transform_.a) * 180.0 / kPi;
     ++primitives_;
-    emitText(s, dev, size * transform_.scale(), c.withAlpha(alpha_), align, bold, angle);
+    drawText(s, dev, size * transform_.scale(), c.withAlpha(alpha_), align, bold, angle);
 }
 
-void Canvas::emitText(std::string_view s, Point dev, double size, Color c, Align align, bool bold, double angleDeg) {
+void Canvas::drawText(std::string_view s, Point dev, double size, Color c, Align align, bool bold, double angleDeg) {
     flush();
     ++drawCalls_;
-    drawText(s, dev, size, c, align, bold, angleDeg);
+    sink_->drawText(s, dev, size, c, align, bold, angleDeg);
 }
 
 void Canvas::image(TextureId texture, Rect src, Rect dst, Color tint) {
@@ -321,7 +321,8 @@ void Canvas::image(TextureId texture, Rect src, Rect dst, Color tint) {
 void Canvas::emitImage(TextureId texture, Rect src, const std::array<Point, 4>& quad, Color t) {
     if (!batching_) {
         ++drawCalls_;
-        drawImage(texture, src, quad, t);
+        const ImageQuad one{src, quad, t};
+        sink_->drawImages(texture, {&one, 1});
         return;
     }
     if (!runI_.empty() || (!runImages_.empty() && runTexture_ != texture)) flush();

@@ -1,5 +1,9 @@
 #pragma once
+// The drawing calls every clip makes (Canvas) and where they go (DrawSink):
+// shapes are tessellated once into triangles in device coordinates, which a
+// sink paints, batches or records.
 #include <array>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -17,12 +21,58 @@ struct Vertex {
     Color c;
 };
 
-// Drawing surface handed to each clip's draw() in the clip's local coordinates.
-// Shapes are tessellated here once, so a backend only has to draw coloured
-// triangles and text; edges get a one-pixel feather for anti-aliasing.
-class Canvas {
+// A textured quad: the part `src` of a texture (in texture pixels) drawn
+// into `quad`, its corners in device coordinates clockwise from the top
+// left, its colours multiplied by `tint`.
+struct ImageQuad {
+    Rect src;
+    std::array<Point, 4> quad;
+    Color tint;
+};
+
+// Where drawing goes, in device coordinates: a backend that paints pixels, a
+// record of the frame, or a canvas gathering runs for its own sink.
+class DrawSink {
 public:
-    virtual ~Canvas() = default;
+    virtual ~DrawSink() = default;
+    // Who draws what follows (a clip, an overlay), for a sink that tells the
+    // parts of a frame apart.
+    virtual void beginPart(const void* /*owner*/) {}
+    // Whether the sink holds that texture; without it pictures draw nothing,
+    // so clips draw something of their own instead.
+    virtual bool hasTexture(TextureId) const { return false; }
+    // Triangles, `idx` indexing `v`.
+    virtual void drawTriangles(std::span<const Vertex> v, std::span<const int> idx) = 0;
+    // Text at `at`; `size` in device pixels, `angleDeg` its rotation.
+    virtual void drawText(std::string_view s, Point at, double size, Color c, Align align, bool bold,
+                          double angleDeg) = 0;
+    // A run of quads of one texture, in drawing order.
+    virtual void drawImages(TextureId /*id*/, std::span<const ImageQuad> /*quads*/) {}
+    // What was gathered goes on; nothing for a sink that draws at once.
+    virtual void flush() {}
+};
+
+// The drawing calls handed to each clip's draw() in the clip's local
+// coordinates. Shapes are tessellated here once, so a sink only has to take
+// coloured triangles, text and quads; edges get a one-pixel feather for
+// anti-aliasing. As a sink itself it takes device-space drawing (a record
+// replaying) and gathers it into runs like the clips' own.
+class Canvas : public DrawSink {
+public:
+    // A canvas that batches gives its sink each run of shapes as one
+    // drawTriangles() and each run of quads of one texture as one
+    // drawImages(); without it, every shape is its own call (what recording
+    // sinks in tests want).
+    explicit Canvas(DrawSink& sink, bool batching = false) : sink_(&sink), batching_(batching) {}
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    // Later drawing goes to `sink`; what was gathered goes to the old one first.
+    void retarget(DrawSink& sink) {
+        flush();
+        sink_ = &sink;
+    }
+    DrawSink& sink() const { return *sink_; }
 
     void setTransform(const Affine& t) { transform_ = t; }
     const Affine& transform() const { return transform_; }
@@ -48,56 +98,30 @@ public:
     // Text anchored at `at` (baseline centre for Align::Centre), size in local units.
     void text(std::string_view s, Point at, double size, Color c, Align align = Align::Centre,
               bool bold = false);
-
-    // Whether the world holds that texture; without it image() draws nothing,
-    // so callers draw something of their own instead.
-    virtual bool hasTexture(TextureId) const { return false; }
     // The part `src` of a texture (in texture pixels) drawn into `dst` (local
     // units), its colours multiplied by `tint` and the canvas alpha.
     void image(TextureId texture, Rect src, Rect dst, Color tint = {255, 255, 255, 255});
 
     // Number of primitives issued since construction (headless tests and benchmarks).
     long long primitives() const { return primitives_; }
-    // Calls handed to the backend since construction: with batching, one per
+    // Calls handed to the sink since construction: with batching, one per
     // run of shapes between texts and pictures.
     long long drawCalls() const { return drawCalls_; }
 
-    // Hands the gathered run of shapes or pictures to the backend. A world
-    // calls it before it changes where or how the backend draws; the stage
-    // calls it at the end of each render.
-    void flush();
-
-    // The stage names who draws what follows (a clip, an overlay), so that a
-    // recording canvas can tell which parts of a frame changed.
-    virtual void beginPart(const void* /*owner*/) {}
-
-protected:
-    // A backend that batches gets each run of shapes as one drawTriangles()
-    // and each run of quads of one texture as one drawImages(); without it,
-    // every shape is its own call (what recording canvases in tests want).
-    explicit Canvas(bool batching = false) : batching_(batching) {}
-
-    // Backend: triangles in device coordinates (already transformed), indexed.
-    virtual void drawTriangles(const std::vector<Vertex>& v, const std::vector<int>& idx) = 0;
-    // Backend: text in device coordinates; `size` in device pixels, `angleDeg` rotation.
-    virtual void drawText(std::string_view s, Point at, double size, Color c, Align align,
-                          bool bold, double angleDeg) = 0;
-    // Backend: a textured quad; `quad` is dst's corners in device coordinates,
-    // clockwise from its top left. `tint` already carries the canvas alpha.
-    virtual void drawImage(TextureId, Rect /*src*/, const std::array<Point, 4>& /*quad*/, Color /*tint*/) {}
-    struct ImageQuad {
-        Rect src;
-        std::array<Point, 4> quad;
-        Color tint;
-    };
-    // Backend: a run of quads of one texture, in drawing order.
-    virtual void drawImages(TextureId id, const std::vector<ImageQuad>& quads) {
-        for (const ImageQuad& q : quads) drawImage(id, q.src, q.quad, q.tint);
+    // DrawSink. flush() hands the gathered run to the sink: a world calls it
+    // before it changes where or how the sink draws; the stage calls it at
+    // the end of each render.
+    void beginPart(const void* owner) override { sink_->beginPart(owner); }
+    bool hasTexture(TextureId id) const override { return sink_->hasTexture(id); }
+    void drawTriangles(std::span<const Vertex> v, std::span<const int> idx) override { emit(v, idx); }
+    void drawText(std::string_view s, Point at, double size, Color c, Align align, bool bold,
+                  double angleDeg) override;
+    void drawImages(TextureId id, std::span<const ImageQuad> quads) override {
+        for (const ImageQuad& q : quads) emitImage(id, q.src, q.quad, q.tint);
     }
+    void flush() override;
 
 private:
-    friend class FrameRecord;  // replays recorded device-space triangles, texts and quads
-    void emitText(std::string_view s, Point dev, double size, Color c, Align align, bool bold, double angleDeg);
     void emitImage(TextureId texture, Rect src, const std::array<Point, 4>& quad, Color tint);
     void fillOutline(const std::vector<Point>& pts, const std::vector<Color>& colors);
     // A closed outline's band of `width` local units as one piece of geometry.
@@ -109,10 +133,11 @@ private:
     // transform keeps circles round; `scale` is its (rounded) scale.
     bool circleOnDevice(Rect r, double& scale);
     static int segmentsOf(Rect r);
-    // Triangles in device coordinates: into the run, or straight to the backend.
-    void emit(const std::vector<Vertex>& v, const std::vector<int>& idx);
+    // Triangles in device coordinates: into the run, or straight to the sink.
+    void emit(std::span<const Vertex> v, std::span<const int> idx);
     static std::vector<Point> roundRectPoints(Rect r, double radius);
     static std::vector<Point> ellipsePoints(Rect r);
+    DrawSink* sink_;
     Affine transform_;
     double alpha_ = 1;
     long long primitives_ = 0;
@@ -128,15 +153,21 @@ private:
     std::vector<Color> scratchC_;
 };
 
+// A sink that draws nothing.
+class NullSink : public DrawSink {
+public:
+    void drawTriangles(std::span<const Vertex>, std::span<const int>) override {}
+    void drawText(std::string_view, Point, double, Color, Align, bool, double) override {}
+};
+
 // A canvas that draws nothing: the headless world and tests. Batched, it
 // counts the calls a window's canvas would make.
 class NullCanvas : public Canvas {
 public:
-    explicit NullCanvas(bool batching = false) : Canvas(batching) {}
+    explicit NullCanvas(bool batching = false) : Canvas(none_, batching) {}
 
-protected:
-    void drawTriangles(const std::vector<Vertex>&, const std::vector<int>&) override {}
-    void drawText(std::string_view, Point, double, Color, Align, bool, double) override {}
+private:
+    NullSink none_;
 };
 
 }  // namespace toy

@@ -20,7 +20,8 @@ FramePlan planFrame(const FrameRecord* shown, const Letterbox& shownBox, const F
 
 const FramePlan& FramePlanner::plan(Stage& stage, const Letterbox& box, bool whole) {
     next_ = records_.fresh();
-    stage.render(*next_);
+    recorder_.retarget(*next_);
+    stage.render(recorder_);
     nextBox_ = box;
     plan_ = planFrame(records_.shown(), shownBox_, *next_, box, whole);
     return plan_;

@@ -37,8 +37,8 @@ FramePlan planFrame(const FrameRecord* shown, const Letterbox& shownBox, const F
 // target shows once the display commits the frame.
 class FramePlanner {
 public:
-    // `textures`: the canvas the frames are for (as for FrameRecord).
-    explicit FramePlanner(const Canvas* textures) : records_(textures) {}
+    // `textures`: the sink the frames are for (as for FrameRecord).
+    explicit FramePlanner(const DrawSink* textures) : records_(textures) {}
 
     // Records `stage`'s frame and plans it for a target through `box`.
     const FramePlan& plan(Stage& stage, const Letterbox& box, bool whole);
@@ -52,6 +52,8 @@ public:
 
 private:
     FrameRecords records_;
+    NullSink none_;
+    Canvas recorder_{none_};  // draws the stage into the next record
     std::unique_ptr<FrameRecord> next_;
     Letterbox nextBox_, shownBox_;
     FramePlan plan_;

@@ -179,7 +179,7 @@ void FrameRecord::add(Item item, std::uint64_t print) {
     part.print = (part.print ^ print) * 1099511628211ull + 0x9e3779b97f4a7c15ull;
 }
 
-void FrameRecord::drawTriangles(const std::vector<Vertex>& v, const std::vector<int>& idx) {
+void FrameRecord::drawTriangles(std::span<const Vertex> v, std::span<const int> idx) {
     if (v.empty() || idx.empty()) return;
     Item item{};
     item.kind = Kind::Triangles;
@@ -232,7 +232,14 @@ void FrameRecord::drawText(std::string_view s, Point at, double size, Color c, A
     add(item, print.h);
 }
 
-void FrameRecord::drawImage(TextureId id, Rect src, const std::array<Point, 4>& quad, Color tint) {
+void FrameRecord::drawImages(TextureId id, std::span<const ImageQuad> quads) {
+    for (const ImageQuad& q : quads) recordImage(id, q);
+}
+
+void FrameRecord::recordImage(TextureId id, const ImageQuad& q) {
+    const Rect src = q.src;
+    const std::array<Point, 4>& quad = q.quad;
+    const Color tint = q.tint;
     Item item{};
     item.kind = Kind::Image;
     item.texture = id;
@@ -505,26 +512,25 @@ std::vector<Rect> FrameRecord::damagedRects(std::size_t maxRects) const {
     return mergeRects(std::move(rects), maxRects);
 }
 
-void FrameRecord::replayItem(Canvas& out, const Item& item) const {
+void FrameRecord::replayItem(DrawSink& out, const Item& item) const {
     switch (item.kind) {
         case Kind::Triangles:
-            scratchV_.assign(verts_.begin() + static_cast<std::ptrdiff_t>(item.first),
-                             verts_.begin() + static_cast<std::ptrdiff_t>(item.first + item.count));
-            scratchI_.assign(idx_.begin() + static_cast<std::ptrdiff_t>(item.indexFirst),
-                             idx_.begin() + static_cast<std::ptrdiff_t>(item.indexFirst + item.indexCount));
-            out.emit(scratchV_, scratchI_);
+            out.drawTriangles(std::span(verts_).subspan(item.first, item.count),
+                              std::span(idx_).subspan(item.indexFirst, item.indexCount));
             break;
         case Kind::Text:
-            out.emitText(std::string_view(text_).substr(item.first, item.count), item.at, item.size, item.c,
+            out.drawText(std::string_view(text_).substr(item.first, item.count), item.at, item.size, item.c,
                          item.align, item.bold, item.angle);
             break;
-        case Kind::Image:
-            out.emitImage(item.texture, item.src, item.quad, item.c);
+        case Kind::Image: {
+            const ImageQuad q{item.src, item.quad, item.c};
+            out.drawImages(item.texture, {&q, 1});
             break;
+        }
     }
 }
 
-void FrameRecord::replay(Canvas& out, const Rect& area) const {
+void FrameRecord::replay(DrawSink& out, const Rect& area) const {
     for (const Item& item : items_) {
         Rect b = item.bounds;
         b.w = std::max(b.w, 1e-6);
@@ -534,7 +540,7 @@ void FrameRecord::replay(Canvas& out, const Rect& area) const {
     out.flush();
 }
 
-void FrameRecord::replay(Canvas& out) const {
+void FrameRecord::replay(DrawSink& out) const {
     for (const Item& item : items_) replayItem(out, item);
     out.flush();
 }

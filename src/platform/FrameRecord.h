@@ -14,13 +14,13 @@ namespace toy {
 // coordinates, with where each part of the frame lies and a fingerprint of
 // what it drew. Comparing two records gives the screen rectangles that
 // changed between them (a clip moved, turned, changed frame or alpha, came or
-// went; a caption changed), and a record replays onto a real canvas only what
-// touches those rectangles, in the frame's order.
-class FrameRecord : public Canvas {
+// went; a caption changed), and a record replays into any sink only what
+// touches those rectangles, in the frame's order, straight from its buffers.
+class FrameRecord : public DrawSink {
 public:
-    // `textures`: the canvas the frame is for, which says what pictures it
+    // `textures`: the sink the frame is for, which says what pictures it
     // holds (clips draw something else where one is missing).
-    explicit FrameRecord(const Canvas* textures = nullptr) : textures_(textures) {}
+    explicit FrameRecord(const DrawSink* textures = nullptr) : textures_(textures) {}
 
     void beginPart(const void* owner) override;
     bool hasTexture(TextureId id) const override { return textures_ && textures_->hasTexture(id); }
@@ -43,22 +43,22 @@ public:
     // it, so a world that pays per call wants few, one that pays per pixel
     // may take more and redraw less.
     std::vector<Rect> changesSince(const FrameRecord& before, std::size_t maxRects = kMaxRects) const;
-    // Draws onto `out` what touches `area` (stage coordinates), then flushes.
+    // Draws into `out` what touches `area` (stage coordinates), then flushes.
     // The caller clips `out` to the area.
-    void replay(Canvas& out, const Rect& area) const;
+    void replay(DrawSink& out, const Rect& area) const;
     // Everything, as the frame was drawn.
-    void replay(Canvas& out) const;
+    void replay(DrawSink& out) const;
 
     // Where what is drawn reaches, for a text (stage coordinates); generous.
     static Rect textBounds(std::string_view s, Point at, double size, Align align, bool bold, double angleDeg);
     // The rectangles changesSince() gives unless asked for another number.
     static constexpr std::size_t kMaxRects = 16;
 
-protected:
-    void drawTriangles(const std::vector<Vertex>& v, const std::vector<int>& idx) override;
+    // DrawSink: what the frame draws, recorded.
+    void drawTriangles(std::span<const Vertex> v, std::span<const int> idx) override;
     void drawText(std::string_view s, Point at, double size, Color c, Align align, bool bold,
                   double angleDeg) override;
-    void drawImage(TextureId id, Rect src, const std::array<Point, 4>& quad, Color tint) override;
+    void drawImages(TextureId id, std::span<const ImageQuad> quads) override;
 
 private:
     enum class Kind : std::uint8_t { Triangles, Text, Image };
@@ -85,7 +85,8 @@ private:
     };
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
     void add(Item item, std::uint64_t print);
-    void replayItem(Canvas& out, const Item& item) const;
+    void replayItem(DrawSink& out, const Item& item) const;
+    void recordImage(TextureId id, const ImageQuad& q);
     // Everything `part` drew, or the items of it that differ from `old`'s.
     void markPart(const Part& part, const FrameRecord& owner) const;
     void markChangedItems(const Part& now, const FrameRecord& before, const Part& then) const;
@@ -104,9 +105,7 @@ private:
     mutable std::vector<std::uint16_t> table_;
     mutable std::vector<unsigned char> cells_;
 
-    const Canvas* textures_;
-    mutable std::vector<Vertex> scratchV_;
-    mutable std::vector<int> scratchI_;
+    const DrawSink* textures_;
     std::vector<Vertex> verts_;
     std::vector<int> idx_;
     std::string text_;
@@ -121,7 +120,7 @@ private:
 class FrameRecords {
 public:
     // `textures`: as for FrameRecord.
-    explicit FrameRecords(const Canvas* textures) : textures_(textures) {}
+    explicit FrameRecords(const DrawSink* textures) : textures_(textures) {}
     // An empty record for the next frame.
     std::unique_ptr<FrameRecord> fresh() {
         if (!spare_) return std::make_unique<FrameRecord>(textures_);
@@ -143,7 +142,7 @@ public:
     const FrameRecord* shown() const { return shown_.get(); }
 
 private:
-    const Canvas* textures_;
+    const DrawSink* textures_;
     std::unique_ptr<FrameRecord> shown_, spare_;
 };
 

@@ -16,13 +16,13 @@ namespace toy {
 namespace {
 
 // Whether a drawing used a colour anywhere.
-class ColourCanvas : public Canvas {
+class ColourCanvas : public DrawSink {
 public:
     explicit ColourCanvas(Color wanted) : wanted_(wanted) {}
     bool used = false;
 
 protected:
-    void drawTriangles(const std::vector<Vertex>& v, const std::vector<int>&) override {
+    void drawTriangles(std::span<const Vertex> v, std::span<const int>) override {
         for (const auto& x : v)
             if (x.c.r == wanted_.r && x.c.g == wanted_.g && x.c.b == wanted_.b) used = true;
     }
@@ -56,9 +56,10 @@ TEST_P(BestMatchLook, ShowsItsColourOnlyWhenATapWouldFillASlot) {
     }
     Root& root = Root::of(session.stage().root());
     Clip& button = root.at("bestMatch");
-    ColourCanvas canvas(Color::hex(0xe0245e));
+    ColourCanvas sink(Color::hex(0xe0245e));
+    Canvas canvas(sink);
     button.draw(canvas);
-    EXPECT_EQ(canvas.used, GetParam().fills) << "the look";
+    EXPECT_EQ(sink.used, GetParam().fills) << "the look";
 
     const ToyState before = root.toyState;
     ASSERT_EQ(session.execute("tap bestMatch").status, 0) << "the button can always be tapped";

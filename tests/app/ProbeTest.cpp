@@ -177,14 +177,14 @@ TEST(Probe, TheWarningStaysAcrossScreensAndNeverCatchesATap) {
 }
 
 // Keeps where a clip's drawing lands on the stage.
-class RecordingCanvas : public Canvas {
+class RecordingCanvas : public DrawSink {
 public:
     Rect inked;
     std::vector<std::string> texts;
     bool any() const { return !inked.empty() || !texts.empty(); }
 
 protected:
-    void drawTriangles(const std::vector<Vertex>& v, const std::vector<int>&) override {
+    void drawTriangles(std::span<const Vertex> v, std::span<const int>) override {
         for (const auto& x : v) inked = inked.united({x.p.x, x.p.y, 0.001, 0.001});
     }
     void drawText(std::string_view s, Point at, double, Color, Align, bool, double) override {
@@ -199,14 +199,16 @@ TEST(Probe, TheOfflineMarkSitsBelowTheBannerInTheTopRightCorner) {
     ASSERT_TRUE(indicator);
 
     RecordingCanvas quiet;
-    quiet.setTransform(indicator->stageTransform());
-    indicator->draw(quiet);
+    Canvas onQuiet(quiet);
+    onQuiet.setTransform(indicator->stageTransform());
+    indicator->draw(onQuiet);
     EXPECT_FALSE(quiet.any()) << "nothing on \"none\"";
 
     indicator->gotoAndStop("active");
     RecordingCanvas mark;
-    mark.setTransform(indicator->stageTransform());
-    indicator->draw(mark);
+    Canvas onMark(mark);
+    onMark.setTransform(indicator->stageTransform());
+    indicator->draw(onMark);
     ASSERT_TRUE(mark.any());
     const Rect r = mark.inked;
     EXPECT_GE(r.y, 50) << "under the 50 px banner";

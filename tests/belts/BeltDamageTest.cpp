@@ -19,7 +19,8 @@ constexpr int kW = static_cast<int>(Stage::kWidth * kScale), kH = static_cast<in
 
 std::unique_ptr<FrameRecord> record(Stage& stage) {
     auto r = std::make_unique<FrameRecord>();
-    stage.render(*r);
+    Canvas recorder(*r);
+    stage.render(recorder);
     return r;
 }
 
@@ -270,12 +271,13 @@ TEST(BeltDamage, TheWaitingSplashRedrawsOnlyWhatMoves) {
 TEST(BeltDamage, AReusedRecordIsAsGoodAsANewOne) {
     BeltWorld w;
     FrameRecord reused;
-    w.stage().render(reused);
+    Canvas recorder(reused);
+    w.stage().render(recorder);
     w.part("bottleLeft").setX(w.part("bottleLeft").x() + 40);
     w.part("zentoRotate1").setRotation(45);
     reused.reset();
     EXPECT_TRUE(reused.empty());
-    w.stage().render(reused);
+    w.stage().render(recorder);
     auto fresh = record(w.stage());
     EXPECT_TRUE(reused.changesSince(*fresh).empty());
     EXPECT_TRUE(fresh->changesSince(reused).empty());

@@ -61,7 +61,7 @@ namespace toy {
 namespace {
 
 // Records textured quads; says it holds the atlas only when told to.
-class QuadCanvas : public Canvas {
+class QuadCanvas : public DrawSink {
 public:
     explicit QuadCanvas(bool atlas) : atlas_(atlas) {}
     struct Quad {
@@ -74,12 +74,12 @@ public:
     bool hasTexture(TextureId id) const override { return atlas_ && id == TextureId::Emblems; }
 
 protected:
-    void drawTriangles(const std::vector<Vertex>&, const std::vector<int>& idx) override {
+    void drawTriangles(std::span<const Vertex>, std::span<const int> idx) override {
         triangles += static_cast<int>(idx.size() / 3);
     }
     void drawText(std::string_view, Point, double, Color, Align, bool, double) override {}
-    void drawImage(TextureId, Rect src, const std::array<Point, 4>& quad, Color tint) override {
-        quads.push_back({src, quad, tint});
+    void drawImages(TextureId, std::span<const ImageQuad> run) override {
+        for (const ImageQuad& q : run) quads.push_back({q.src, q.quad, q.tint});
     }
 
 private:
@@ -90,7 +90,8 @@ TEST(BottleEmblems, APictureIsItsCellOfTheAtlasAndADrawnOneIsShapes) {
     const AtlasGrid g = emblemAtlasGrid();
     for (const auto& e : emblemEntries()) {
         QuadCanvas canvas(true);
-        drawBottleEmblem(canvas, e.id, Emblem::Circle, {100, 50}, 20, {255, 0, 0, 255});
+        Canvas drawing(canvas);
+        drawBottleEmblem(drawing, e.id, Emblem::Circle, {100, 50}, 20, {255, 0, 0, 255});
         if (e.picture.empty()) {
             EXPECT_TRUE(canvas.quads.empty()) << e.id;
             EXPECT_GT(canvas.triangles, 0) << e.id << " draws nothing";
@@ -114,7 +115,8 @@ TEST(BottleEmblems, APictureIsItsCellOfTheAtlasAndADrawnOneIsShapes) {
 TEST(BottleEmblems, WithoutTheAtlasEveryBottleStillWearsShapes) {
     for (const auto& e : emblemEntries()) {
         QuadCanvas canvas(false);
-        drawBottleEmblem(canvas, e.id, Emblem::Star, {0, 0}, 20, {255, 0, 0, 255});
+        Canvas drawing(canvas);
+        drawBottleEmblem(drawing, e.id, Emblem::Star, {0, 0}, 20, {255, 0, 0, 255});
         EXPECT_TRUE(canvas.quads.empty()) << e.id;
         EXPECT_GT(canvas.triangles, 0) << e.id;
     }
@@ -122,7 +124,8 @@ TEST(BottleEmblems, WithoutTheAtlasEveryBottleStillWearsShapes) {
 
 TEST(BottleEmblems, AnUnlitPictureIsDimmedAndATurnedOneTurns) {
     QuadCanvas canvas(true);
-    drawBottleEmblem(canvas, "rabbit", Emblem::Heart, {0, 0}, 10, {}, 90, 0.5);
+    Canvas drawing(canvas);
+    drawBottleEmblem(drawing, "rabbit", Emblem::Heart, {0, 0}, 10, {}, 90, 0.5);
     ASSERT_EQ(canvas.quads.size(), 1u);
     const auto& q = canvas.quads[0];
     EXPECT_LT(q.tint.r, 255);

@@ -13,7 +13,7 @@ namespace toy::testing {
 namespace {
 
 // Keeps every word a clip writes, where and how big, in the clip's own units.
-class WordCanvas : public Canvas {
+class WordCanvas : public DrawSink {
 public:
     struct Word {
         std::string text;
@@ -23,7 +23,7 @@ public:
     std::vector<Word> words;
 
 protected:
-    void drawTriangles(const std::vector<Vertex>&, const std::vector<int>&) override {}
+    void drawTriangles(std::span<const Vertex>, std::span<const int>) override {}
     void drawText(std::string_view s, Point at, double size, Color, Align, bool, double) override {
         words.push_back({std::string(s), at, size});
     }
@@ -45,12 +45,13 @@ TEST(LogoArt, EveryBottleNameStandsWholeInsideItsLogoRing) {
                 dynamic_cast<LogoToy&>(*logo).activeLogoBottle();
                 w.ticks(20);
             }
-            WordCanvas canvas;
+            WordCanvas words;
+            Canvas canvas(words);
             logo->draw(canvas);
-            ASSERT_GE(canvas.words.size(), 1u) << id;
-            ASSERT_LE(canvas.words.size(), 2u) << id;
+            ASSERT_GE(words.words.size(), 1u) << id;
+            ASSERT_LE(words.words.size(), 2u) << id;
             std::string shown;
-            for (const auto& word : canvas.words) {
+            for (const auto& word : words.words) {
                 shown += (shown.empty() ? "" : " ") + word.text;
                 const double half = textWidth(word.text, word.size, true) / 2;
                 const double top = word.at.y - kCapHeight * word.size;

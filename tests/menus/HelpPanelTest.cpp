@@ -15,7 +15,7 @@ namespace toy {
 namespace {
 
 // Keeps the words a clip writes.
-class WordCanvas : public Canvas {
+class WordCanvas : public DrawSink {
 public:
     std::vector<std::string> words;
     bool says(const std::string& part) const {
@@ -25,7 +25,7 @@ public:
     }
 
 protected:
-    void drawTriangles(const std::vector<Vertex>&, const std::vector<int>&) override {}
+    void drawTriangles(std::span<const Vertex>, std::span<const int>) override {}
     void drawText(std::string_view s, Point, double, Color, Align, bool, double) override { words.emplace_back(s); }
 };
 
@@ -53,13 +53,14 @@ TEST_P(HelpPanel, NamesTheGestureOfTheBeltOnScreen) {
     }
     Clip& help = session.stage().root().at("areaNoti");
     ASSERT_EQ(help.currentLabel(), "active");
-    WordCanvas canvas;
+    WordCanvas words;
+    Canvas canvas(words);
     help.draw(canvas);
-    EXPECT_TRUE(canvas.says(GetParam().control));
-    EXPECT_FALSE(canvas.says(GetParam().notControl));
+    EXPECT_TRUE(words.says(GetParam().control));
+    EXPECT_FALSE(words.says(GetParam().notControl));
     // The bottle pictures' licence asks for this line.
-    EXPECT_TRUE(canvas.says("Twemoji")) << "no credit for the pictures";
-    EXPECT_TRUE(canvas.says("CC-BY 4.0")) << "no credit for the pictures";
+    EXPECT_TRUE(words.says("Twemoji")) << "no credit for the pictures";
+    EXPECT_TRUE(words.says("CC-BY 4.0")) << "no credit for the pictures";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -12,23 +12,28 @@ namespace toy {
 namespace {
 
 // Writes down each backend call: "T<triangles>", "text", "I<texture>x<quads>".
-class CallLog : public Canvas {
+class CallSink : public DrawSink {
 public:
-    CallLog() : Canvas(true) {}
     std::vector<std::string> calls;
     std::vector<Vertex> lastVertices;
     bool hasTexture(TextureId) const override { return true; }
 
 protected:
-    void drawTriangles(const std::vector<Vertex>& v, const std::vector<int>& idx) override {
+    void drawTriangles(std::span<const Vertex> v, std::span<const int> idx) override {
         for (int i : idx) EXPECT_TRUE(i >= 0 && static_cast<std::size_t>(i) < v.size()) << "index past the run";
-        lastVertices = v;
+        lastVertices.assign(v.begin(), v.end());
         calls.push_back("T" + std::to_string(idx.size() / 3));
     }
     void drawText(std::string_view, Point, double, Color, Align, bool, double) override { calls.push_back("text"); }
-    void drawImages(TextureId id, const std::vector<ImageQuad>& q) override {
+    void drawImages(TextureId id, std::span<const ImageQuad> q) override {
         calls.push_back("I" + std::to_string(static_cast<int>(id)) + "x" + std::to_string(q.size()));
     }
+};
+
+// A batching canvas and the calls it hands on.
+struct CallLog {
+    CallSink sink;
+    Canvas canvas{sink, true};
 };
 
 constexpr Color kInk{10, 20, 30, 255};
@@ -55,16 +60,16 @@ TEST(CanvasBatch, RunsBreakOnlyAtTextAndPictures) {
         CallLog log;
         for (char op : c.ops) {
             switch (op) {
-                case 'r': log.fillRect({0, 0, 10, 10}, kInk); break;
-                case 's': log.strokeEllipse({0, 0, 20, 20}, 2, kInk); break;
-                case 't': log.text("a", {0, 0}, 10, kInk); break;
-                case 'e': log.image(TextureId::Emblems, {0, 0, 8, 8}, {0, 0, 8, 8}); break;
-                case 'o': log.image(other, {0, 0, 8, 8}, {0, 0, 8, 8}); break;
+                case 'r': log.canvas.fillRect({0, 0, 10, 10}, kInk); break;
+                case 's': log.canvas.strokeEllipse({0, 0, 20, 20}, 2, kInk); break;
+                case 't': log.canvas.text("a", {0, 0}, 10, kInk); break;
+                case 'e': log.canvas.image(TextureId::Emblems, {0, 0, 8, 8}, {0, 0, 8, 8}); break;
+                case 'o': log.canvas.image(other, {0, 0, 8, 8}, {0, 0, 8, 8}); break;
             }
         }
-        log.flush();
-        EXPECT_EQ(log.calls, c.calls) << c.what;
-        EXPECT_EQ(log.drawCalls(), static_cast<long long>(c.calls.size())) << c.what;
+        log.canvas.flush();
+        EXPECT_EQ(log.sink.calls, c.calls) << c.what;
+        EXPECT_EQ(log.canvas.drawCalls(), static_cast<long long>(c.calls.size())) << c.what;
     }
 }
 
@@ -78,14 +83,14 @@ TEST(CanvasBatch, StrokeBandHugsTheOutline) {
     for (const Case& c : std::vector<Case>{{"square corners", 0, 4, 1}, {"round corners", 12, 3, 1},
                                            {"scaled up", 12, 3, 2.5}}) {
         CallLog log;
-        log.setTransform(Affine::of(100, 50, 0, c.scale, c.scale));
+        log.canvas.setTransform(Affine::of(100, 50, 0, c.scale, c.scale));
         const Rect r{0, 0, 60, 40};
-        log.strokeRoundRect(r, c.radius, c.width, kInk);
-        log.flush();
-        ASSERT_EQ(log.calls.size(), 1u) << c.what;
+        log.canvas.strokeRoundRect(r, c.radius, c.width, kInk);
+        log.canvas.flush();
+        ASSERT_EQ(log.sink.calls.size(), 1u) << c.what;
         const double half = c.width * c.scale / 2;
         const Rect dev{100, 50, r.w * c.scale, r.h * c.scale};
-        for (const Vertex& v : log.lastVertices) {
+        for (const Vertex& v : log.sink.lastVertices) {
             // Distance outside/inside the rectangle's edge, for a point near it.
             const double dx = std::max(dev.x - v.p.x, v.p.x - (dev.x + dev.w));
             const double dy = std::max(dev.y - v.p.y, v.p.y - (dev.y + dev.h));
@@ -108,13 +113,13 @@ TEST(CanvasBatch, ACircleTurnedAboutItsCentreKeepsItsTriangles) {
         std::vector<Vertex> fill, band;
         for (double turn : {0.0, 7.0, 33.3, 90.0, 181.7, -12.5}) {
             CallLog log;
-            log.setTransform(Affine::of(300, 200, 0, 1.5, 1.5) * Affine::of(20, 10, turn, scale, scale));
-            log.fillCircle({0, 0}, 40, kInk);
-            log.flush();
-            const std::vector<Vertex> f = log.lastVertices;
-            log.strokeCircle({0, 0}, 30, 4, kInk);
-            log.flush();
-            const std::vector<Vertex>& b = log.lastVertices;
+            log.canvas.setTransform(Affine::of(300, 200, 0, 1.5, 1.5) * Affine::of(20, 10, turn, scale, scale));
+            log.canvas.fillCircle({0, 0}, 40, kInk);
+            log.canvas.flush();
+            const std::vector<Vertex> f = log.sink.lastVertices;
+            log.canvas.strokeCircle({0, 0}, 30, 4, kInk);
+            log.canvas.flush();
+            const std::vector<Vertex>& b = log.sink.lastVertices;
             if (turn == 0) {
                 fill = f;
                 band = b;

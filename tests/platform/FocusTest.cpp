@@ -123,7 +123,8 @@ TEST(Focus, RingShowsOnlyWhileSomethingHasTheFocus) {
     w.control("button", {400, 300, 200, 100});
     auto lit = [&] {
         RasterCanvas canvas(1280, 720, 1);
-        w.stage().render(canvas);
+        Canvas drawing(canvas);
+        w.stage().render(drawing);
         int n = 0;
         for (std::uint32_t p : canvas.argb()) n += (p & 0xffffff) != 0;
         return n;

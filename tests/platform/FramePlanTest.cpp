@@ -14,11 +14,12 @@ int background = 0, badge = 0;
 
 // A stage-sized background and a small badge at `badgeX` in `badgeColour`.
 void draw(FrameRecord& r, double badgeX, Color backgroundColour = kBlue) {
-    r.beginPart(&background);
-    r.fillRect({0, 0, Stage::kWidth, Stage::kHeight}, backgroundColour);
-    r.beginPart(&badge);
-    r.fillRect({badgeX, 100, 40, 40}, kRed);
-    r.flush();
+    Canvas c(r);
+    c.beginPart(&background);
+    c.fillRect({0, 0, Stage::kWidth, Stage::kHeight}, backgroundColour);
+    c.beginPart(&badge);
+    c.fillRect({badgeX, 100, 40, 40}, kRed);
+    c.flush();
 }
 
 struct PlanCase {

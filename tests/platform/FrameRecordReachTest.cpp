@@ -17,13 +17,14 @@ TEST(FrameRecordReach, GrowingOverTextsEndsWithTheTextsInside) {
         const Point a{30 + i * 0.0137, 310}, b{1100 + i * 0.0071, 310};
         FrameRecord before, after;
         for (FrameRecord* r : {&before, &after}) {
-            r->beginPart(&left);
-            r->text("Left", a, 23.3, white, Align::Left);
-            r->beginPart(&right);
-            r->text("Tap to pick", b, 23.3, white, Align::Left);
-            r->beginPart(&bar);
-            r->fillRect({50 + (r == &after ? 0.5 : 0), 300, 1100, 10}, white);
-            r->flush();
+            Canvas c(*r);
+            c.beginPart(&left);
+            c.text("Left", a, 23.3, white, Align::Left);
+            c.beginPart(&right);
+            c.text("Tap to pick", b, 23.3, white, Align::Left);
+            c.beginPart(&bar);
+            c.fillRect({50 + (r == &after ? 0.5 : 0), 300, 1100, 10}, white);
+            c.flush();
         }
         const auto rects = after.changesSince(before);
         ASSERT_EQ(rects.size(), 1u) << "at " << i;

@@ -48,19 +48,21 @@ struct Picture {
 
 // The app's own shapes (feathered fills, thin strokes, gradients, pictures)
 // through the platform canvas into a raster.
-class RasterSink : public Canvas {
+class RasterSink : public DrawSink {
 public:
     RasterSink(PixelRaster& r, const Picture& pic) : raster_(r), pic_(pic) {}
     bool hasTexture(TextureId) const override { return true; }
 
 protected:
-    void drawTriangles(const std::vector<Vertex>& v, const std::vector<int>& idx) override {
+    void drawTriangles(std::span<const Vertex> v, std::span<const int> idx) override {
         raster_.triangles(v.data(), v.size(), idx.data(), idx.size());
     }
     void drawText(std::string_view, Point, double, Color, Align, bool, double) override {}
-    void drawImage(TextureId, Rect src, const std::array<Point, 4>& quad, Color tint) override {
-        const TexturedQuad q{quad, src, tint};
-        raster_.images(pic_.image(), &q, 1, smooth);
+    void drawImages(TextureId, std::span<const ImageQuad> quads) override {
+        for (const ImageQuad& one : quads) {
+            const TexturedQuad q{one.quad, one.src, one.tint};
+            raster_.images(pic_.image(), &q, 1, smooth);
+        }
     }
 
 public:
@@ -95,7 +97,8 @@ void soup(PixelRaster& r, unsigned seed) {
 
 void shapes(PixelRaster& r, const Picture& pic) {
     r.setDeviceMap(1.25, {3.3, -2.1});
-    RasterSink c(r, pic);
+    RasterSink sink(r, pic);
+    Canvas c(sink);
     c.fillGradientRoundRect({4, 6, 100, 70}, 12, Color::hex(0x3050a0), Color::hex(0xa0d0ff, 200));
     c.fillCircle({60, 50}, 31.3, Color::hex(0xffcc00));
     c.strokeCircle({60, 50}, 27.7, 1.5, Color::hex(0x202020, 180));
@@ -105,7 +108,7 @@ void shapes(PixelRaster& r, const Picture& pic) {
     }
     c.setTransform(Affine::of(90, 40, 33, 2.4, 2.4));
     c.image(TextureId::Emblems, {8, 0, 8, 8}, {-4, -4, 8, 8});
-    c.smooth = false;
+    sink.smooth = false;
     c.setTransform(Affine::of(30, 70, -71, 1.7, 3.1));
     c.image(TextureId::Emblems, {16, 2, 9, 7}, {-4, -4, 9, 7}, Color::hex(0xff8040, 190));
     c.flush();

@@ -17,9 +17,10 @@ TEST(RasterCanvas, OriginScaleClipAndTexts) {
     for (const Case& c : cases) {
         // Stage (100, 50) at pixel (0, 0), two pixels a unit.
         RasterCanvas canvas(40, 30, 2, {{100, 50}, c.texts});
+        Canvas drawing(canvas);
         if (c.clipped) canvas.setClip({100, 50, 3.2, 20});  // pixels 0..7 wide
-        canvas.fillRect({102, 53, 5, 4}, Color::hex(0x30c060));  // pixels 4..14 by 6..14, feathered
-        canvas.text("Wo", {110, 62}, 10, Color::hex(0xffffff), Align::Left);  // from pixel 20, baseline 24
+        drawing.fillRect({102, 53, 5, 4}, Color::hex(0x30c060));  // pixels 4..14 by 6..14, feathered
+        drawing.text("Wo", {110, 62}, 10, Color::hex(0xffffff), Align::Left);  // from pixel 20, baseline 24
         auto at = [&](int x, int y) { return canvas.argb()[static_cast<std::size_t>(y) * 40 + x]; };
         EXPECT_EQ(at(6, 9), 0xFF30C060u) << c.what << ": inside the rect";
         EXPECT_EQ(at(1, 9), 0xFF000000u) << c.what << ": left of it";

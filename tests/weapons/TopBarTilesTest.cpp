@@ -12,19 +12,20 @@ namespace toy::testing {
 namespace {
 
 // The top edge of what a clip's subtree draws on the stage.
-class TopCanvas : public Canvas {
+class TopCanvas : public DrawSink {
 public:
     double top = 1e9;
 
 protected:
-    void drawTriangles(const std::vector<Vertex>& v, const std::vector<int>&) override {
+    void drawTriangles(std::span<const Vertex> v, std::span<const int>) override {
         for (const auto& x : v) top = std::min(top, x.p.y);
     }
     void drawText(std::string_view, Point, double, Color, Align, bool, double) override {}
 };
 
 double topOf(Clip& c) {
-    TopCanvas canvas;
+    TopCanvas tops;
+    Canvas canvas(tops);
     std::vector<std::pair<Clip*, Affine>> todo{{&c, c.stageTransform()}};
     while (!todo.empty()) {
         auto [clip, t] = todo.back();
@@ -33,7 +34,7 @@ double topOf(Clip& c) {
         clip->draw(canvas);
         for (auto& ch : clip->children()) todo.push_back({ch.get(), t * ch->localTransform()});
     }
-    return canvas.top;
+    return tops.top;
 }
 
 class TopBarTile : public ::testing::TestWithParam<const char*> {};

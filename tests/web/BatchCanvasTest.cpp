@@ -22,15 +22,16 @@ public:
 
 TEST(BatchCanvas, AFramesShapesAndTextGoIntoOneBufferInDrawingOrder) {
     FakeRaster raster;
-    BatchCanvas c(raster);
-    c.setLetterbox(Letterbox::fit(1280, 720, 1280, 720));
-    c.begin();
+    BatchCanvas batch(raster);
+    Canvas c(batch, true);
+    batch.setLetterbox(Letterbox::fit(1280, 720, 1280, 720));
+    batch.begin();
     c.fillRect({0, 0, 100, 50}, Color::hex(0xff0000));
     c.text("Lion", {50, 100}, 20, Color::hex(0x00ff00));
     c.fillCircle({300, 300}, 40, Color::hex(0x0000ff));
     c.flush();
-    const auto& v = c.vertices();
-    const auto& idx = c.indices();
+    const auto& v = batch.vertices();
+    const auto& idx = batch.indices();
     ASSERT_FALSE(v.empty());
     ASSERT_EQ(idx.size() % 3, 0u);
     for (auto i : idx) ASSERT_LT(i, v.size());
@@ -54,17 +55,18 @@ TEST(BatchCanvas, AFramesShapesAndTextGoIntoOneBufferInDrawingOrder) {
 // outside it and keeps every one that reaches into it.
 TEST(BatchCanvas, CullingKeepsTheTrianglesThatReachTheArea) {
     FakeRaster raster;
-    BatchCanvas c(raster);
-    c.setLetterbox(Letterbox::fit(1280, 720, 1280, 720));
+    BatchCanvas batch(raster);
+    Canvas c(batch, true);
+    batch.setLetterbox(Letterbox::fit(1280, 720, 1280, 720));
     const auto trianglesOf = [&](Rect r) {
-        c.begin();
+        batch.begin();
         c.fillRect(r, Color::hex(0xffffff));
         c.flush();
-        return c.indices().size() / 3;
+        return batch.indices().size() / 3;
     };
     const std::size_t all = trianglesOf({0, 0, 40, 40});
     ASSERT_GT(all, 0u);
-    c.cullTo({100, 100, 50, 50});
+    batch.cullTo({100, 100, 50, 50});
     EXPECT_EQ(trianglesOf({110, 110, 20, 20}), all);  // inside
     EXPECT_EQ(trianglesOf({300, 300, 20, 20}), 0u);   // far off
     // Around the area and across its edge: the fill over it stays, the
@@ -74,63 +76,66 @@ TEST(BatchCanvas, CullingKeepsTheTrianglesThatReachTheArea) {
         EXPECT_GT(kept, 0u);
         EXPECT_LT(kept, all);
     }
-    c.noCull();
+    batch.noCull();
     EXPECT_EQ(trianglesOf({300, 300, 20, 20}), all);
 }
 
 TEST(BatchCanvas, TextIsRasterisedOncePerStringAndSize) {
     FakeRaster raster;
-    BatchCanvas c(raster);
-    c.setLetterbox(Letterbox::fit(2560, 1440, 1280, 720));  // a pixel ratio of 2
+    BatchCanvas batch(raster);
+    Canvas c(batch, true);
+    batch.setLetterbox(Letterbox::fit(2560, 1440, 1280, 720));  // a pixel ratio of 2
     for (int frame = 0; frame < 3; ++frame) {
-        c.begin();
+        batch.begin();
         c.text("TURN", {10, 10}, 20, Color::hex(0xffffff));
         c.text("TURN", {10, 40}, 20, Color::hex(0xff0000));  // another colour: the same cell
         c.text("TURN", {10, 70}, 30, Color::hex(0xffffff));
         c.flush();
     }
     EXPECT_EQ(raster.rendered.size(), 2u);
-    EXPECT_FALSE(c.spoiled());
+    EXPECT_FALSE(batch.spoiled());
 }
 
 // A frame that fills the atlas half-way drops the cells of its own earlier
 // quads: the frame says so, and drawn again it fits.
 TEST(BatchCanvas, AFrameThatEmptiesTheAtlasIsSpoiledAndFitsTheSecondTime) {
     FakeRaster raster;
-    BatchCanvas c(raster);
-    c.setLetterbox(Letterbox::fit(1280, 720, 1280, 720));
+    BatchCanvas batch(raster);
+    Canvas c(batch, true);
+    batch.setLetterbox(Letterbox::fit(1280, 720, 1280, 720));
     auto frame = [&](int from, int n) {
-        c.begin();
+        batch.begin();
         for (int i = from; i < from + n; ++i) c.text("caption " + std::to_string(i), {0, 0}, 100, Color::hex(0xffffff));
         c.flush();
     };
     frame(0, 40);  // about 25 strings fill a row band of the atlas ...
     frame(1000, 40);  // ... so a frame of new ones runs it over
-    EXPECT_TRUE(c.spoiled());
+    EXPECT_TRUE(batch.spoiled());
     EXPECT_GE(raster.clears, 2);  // the constructor's and the overflow's
     frame(1000, 40);
-    EXPECT_FALSE(c.spoiled());
+    EXPECT_FALSE(batch.spoiled());
 }
 
 TEST(BatchCanvas, PicturesAreDrawnOnlyOnceThePageHoldsThem) {
     FakeRaster raster;
-    BatchCanvas c(raster);
-    c.setLetterbox(Letterbox::fit(1280, 720, 1280, 720));
-    EXPECT_FALSE(c.hasTexture(TextureId::Emblems));
-    c.begin();
+    BatchCanvas batch(raster);
+    Canvas c(batch, true);
+    batch.setLetterbox(Letterbox::fit(1280, 720, 1280, 720));
+    EXPECT_FALSE(batch.hasTexture(TextureId::Emblems));
+    batch.begin();
     c.image(TextureId::Emblems, {0, 0, 128, 128}, {10, 10, 64, 64});
     c.flush();
-    EXPECT_TRUE(c.vertices().empty());
-    c.setTexture(TextureId::Emblems, 1024, 512);
-    ASSERT_TRUE(c.hasTexture(TextureId::Emblems));
-    c.begin();
+    EXPECT_TRUE(batch.vertices().empty());
+    batch.setTexture(TextureId::Emblems, 1024, 512);
+    ASSERT_TRUE(batch.hasTexture(TextureId::Emblems));
+    batch.begin();
     c.image(TextureId::Emblems, {128, 0, 128, 128}, {10, 10, 64, 64});
     c.flush();
-    ASSERT_EQ(c.vertices().size(), 4u);
+    ASSERT_EQ(batch.vertices().size(), 4u);
     // u from 2 on names the picture atlas; the cell maps to its share of it.
-    EXPECT_FLOAT_EQ(c.vertices()[0].u, 2.125f);
-    EXPECT_FLOAT_EQ(c.vertices()[2].u, 2.25f);
-    EXPECT_FLOAT_EQ(c.vertices()[2].v, 0.25f);
+    EXPECT_FLOAT_EQ(batch.vertices()[0].u, 2.125f);
+    EXPECT_FLOAT_EQ(batch.vertices()[2].u, 2.25f);
+    EXPECT_FLOAT_EQ(batch.vertices()[2].v, 0.25f);
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ public:
     bool wantsFrame() const override { return false; }
     bool present(Stage& stage) override {
         canvas_.clear();
-        stage.render(canvas_);
+        Canvas drawing(canvas_);
+        stage.render(drawing);
         meter_.frame(stage.now(), canvas_.argb());
         if (!framesDir_.empty()) save(stage.now());
         return true;

@@ -73,7 +73,8 @@ int main(int argc, char** argv) {
         // little for a 16-pixel icon, which is mostly edges. No words on an icon.
         const int ss = std::clamp(1024 / side, 1, 8);
         toy::RasterCanvas canvas(side * ss, side * ss, side * ss / kCropSide, {{kCropX, kCropY}, false});
-        world.stage().render(canvas);
+        toy::Canvas drawing(canvas);
+        world.stage().render(drawing);
         const std::string path = std::string(argv[1]) + "/icon-" + std::to_string(side) + ".png";
         if (!writePng(path, side, shrink(canvas.argb(), side, ss))) {
             std::fprintf(stderr, "toybelt-icon: cannot write %s\n", path.c_str());

@@ -52,7 +52,7 @@ void RasterCanvas::clear() {
     stale_ = true;
 }
 
-void RasterCanvas::drawTriangles(const std::vector<Vertex>& v, const std::vector<int>& idx) {
+void RasterCanvas::drawTriangles(std::span<const Vertex> v, std::span<const int> idx) {
     raster_.triangles(v.data(), v.size(), idx.data(), idx.size());
     stale_ = true;
 }
@@ -78,6 +78,8 @@ void RasterCanvas::drawText(std::string_view s, Point at, double size, Color c, 
     quad(corners, c);
 }
 
-void RasterCanvas::drawImage(TextureId, Rect, const std::array<Point, 4>& corners, Color tint) { quad(corners, tint); }
+void RasterCanvas::drawImages(TextureId, std::span<const ImageQuad> quads) {
+    for (const ImageQuad& q : quads) quad(q.quad, q.tint);
+}
 
 }  // namespace toy

@@ -13,7 +13,7 @@ namespace toy {
 // clip. Texts are stand-in bars (their advance wide, a capital high) and
 // pictures are their quads in their tint, so a changed caption or picture
 // changes pixels too. Tests and tools use it.
-class RasterCanvas : public Canvas {
+class RasterCanvas : public DrawSink {
 public:
     struct Options {
         Point origin;       // the stage point at the top left of pixel (0, 0)
@@ -35,10 +35,10 @@ public:
     void clear();
 
 protected:
-    void drawTriangles(const std::vector<Vertex>& v, const std::vector<int>& idx) override;
+    void drawTriangles(std::span<const Vertex> v, std::span<const int> idx) override;
     void drawText(std::string_view s, Point at, double size, Color c, Align align, bool bold,
                   double angleDeg) override;
-    void drawImage(TextureId id, Rect src, const std::array<Point, 4>& quad, Color tint) override;
+    void drawImages(TextureId id, std::span<const ImageQuad> quads) override;
 
 private:
     void quad(const std::array<Point, 4>& corners, Color c);

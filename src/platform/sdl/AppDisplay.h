@@ -38,7 +38,9 @@ struct DisplayOptions {
 class AppDisplay {
 public:
     virtual ~AppDisplay() = default;
-    virtual WindowCanvas& canvas() = 0;
+    // What paints the window, and the canvas that batches into it.
+    virtual WindowCanvas& sink() = 0;
+    virtual Canvas& canvas() = 0;
     virtual bool software() const = 0;
     // The window's size in the pixels drawn.
     virtual bool pixelSize(int& w, int& h) const = 0;

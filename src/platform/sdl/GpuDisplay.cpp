@@ -23,11 +23,13 @@ std::string glRendererName() {
 }  // namespace
 
 GpuDisplay::GpuDisplay(SDL_Renderer* renderer, const DisplayOptions& options)
-    : renderer_(renderer), options_(options), canvas_(std::make_unique<SdlCanvas>(renderer)), planner_(canvas_.get()) {}
+    : renderer_(renderer), options_(options), gpu_(std::make_unique<SdlCanvas>(renderer)), canvas_(std::make_unique<Canvas>(*gpu_, true)),
+      planner_(gpu_.get()) {}
 
 GpuDisplay::~GpuDisplay() {
     dropFrame();
-    canvas_.reset();  // its textures go before the renderer
+    canvas_.reset();
+    gpu_.reset();  // its textures go before the renderer
     SDL_DestroyRenderer(renderer_);
 }
 
@@ -47,7 +49,7 @@ bool GpuDisplay::drawInto(SDL_Texture* target, const std::function<void()>& pain
     bool ok = SDL_SetRenderTarget(renderer_, target) == 0;
     ok = SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255) == 0 && ok;
     ok = SDL_RenderClear(renderer_) == 0 && ok;  // the whole target, whatever the clip
-    const SDL_Rect clip = stageClip(canvas_->letterbox());
+    const SDL_Rect clip = stageClip(gpu_->letterbox());
     ok = SDL_RenderSetClipRect(renderer_, &clip) == 0 && ok;
     ok = SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND) == 0 && ok;
     paint();
@@ -108,7 +110,7 @@ bool GpuDisplay::paintChanges(Stage& stage, bool everything, long long& pixels) 
         frameH_ = h;
         everything = true;
     }
-    const Letterbox& box = canvas_->letterbox();
+    const Letterbox& box = gpu_->letterbox();
     const FramePlan& plan = planner_.plan(stage, box, everything);
     everything = plan.kind == FramePlan::Kind::Whole;
     const FrameRecord& next = planner_.frame();

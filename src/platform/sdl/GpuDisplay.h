@@ -22,13 +22,14 @@ public:
     GpuDisplay(const GpuDisplay&) = delete;
     GpuDisplay& operator=(const GpuDisplay&) = delete;
 
-    WindowCanvas& canvas() override { return *canvas_; }
+    WindowCanvas& sink() override { return *gpu_; }
+    Canvas& canvas() override { return *canvas_; }
     bool software() const override { return false; }
     bool pixelSize(int& w, int& h) const override;
     bool paint(Stage& stage, bool whole, long long& pixels) override;
     void show() override { SDL_RenderPresent(renderer_); }
     void deviceLost() override {
-        canvas_->dropTextures();
+        gpu_->dropTextures();
         dropFrame();
     }
     // Whether the renderer rasterises on the CPU (a GL driver without a GPU,
@@ -48,7 +49,8 @@ private:
 
     SDL_Renderer* renderer_;
     DisplayOptions options_;
-    std::unique_ptr<SdlCanvas> canvas_;
+    std::unique_ptr<SdlCanvas> gpu_;
+    std::unique_ptr<Canvas> canvas_;  // batched into gpu_
     FramePlanner planner_;  // knows what the kept picture shows
     SDL_Texture* frame_ = nullptr;  // the kept picture of the last frame
     int frameW_ = 0, frameH_ = 0;

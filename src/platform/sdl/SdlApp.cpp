@@ -117,7 +117,7 @@ void SdlApp::updateLetterbox() {
         SDL_GetWindowSize(window_->sdl(), &w, &h);
     }
     box_ = Letterbox::fit(w, h, Stage::kWidth, Stage::kHeight);
-    display_->canvas().setLetterbox(box_);
+    display_->sink().setLetterbox(box_);
 }
 
 void SdlApp::handle(const SDL_Event& e) {
@@ -220,7 +220,7 @@ void SdlApp::installEmblems(Stage& stage) {
     if (!emblems_ || !emblems_->done()) return;
     std::string problem;
     if (SDL_Surface* pixels = emblems_->take(problem)) {
-        display_->canvas().setImage(TextureId::Emblems, pixels);
+        display_->sink().setImage(TextureId::Emblems, pixels);
     } else {
         stage.trace("Emblem atlas " + emblems_->path() + " not used (" + problem + "); bottles wear drawn emblems");
     }

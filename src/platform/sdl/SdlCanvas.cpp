@@ -24,7 +24,7 @@ void SdlCanvas::dropTextures() {
     texts_.clear();
 }
 
-void SdlCanvas::drawTriangles(const std::vector<Vertex>& v, const std::vector<int>& idx) {
+void SdlCanvas::drawTriangles(std::span<const Vertex> v, std::span<const int> idx) {
     if (v.empty() || idx.empty()) return;
     verts_.resize(v.size());
     for (std::size_t i = 0; i < v.size(); ++i) {
@@ -106,11 +106,7 @@ SDL_Texture* SdlCanvas::imageTexture(TextureId id, float& w, float& h) {
     return image.texture;
 }
 
-void SdlCanvas::drawImage(TextureId id, Rect src, const std::array<Point, 4>& quad, Color tint) {
-    drawImages(id, {ImageQuad{src, quad, tint}});
-}
-
-void SdlCanvas::drawImages(TextureId id, const std::vector<ImageQuad>& quads) {
+void SdlCanvas::drawImages(TextureId id, std::span<const ImageQuad> quads) {
     float tw = 0, th = 0;
     SDL_Texture* texture = imageTexture(id, tw, th);
     if (!texture || quads.empty()) return;

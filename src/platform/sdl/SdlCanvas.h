@@ -26,11 +26,10 @@ public:
     bool hasTexture(TextureId id) const override;
 
 protected:
-    void drawTriangles(const std::vector<Vertex>& v, const std::vector<int>& idx) override;
+    void drawTriangles(std::span<const Vertex> v, std::span<const int> idx) override;
     void drawText(std::string_view s, Point at, double size, Color c, Align align, bool bold,
                   double angleDeg) override;
-    void drawImage(TextureId id, Rect src, const std::array<Point, 4>& quad, Color tint) override;
-    void drawImages(TextureId id, const std::vector<ImageQuad>& quads) override;
+    void drawImages(TextureId id, std::span<const ImageQuad> quads) override;
 
 private:
     struct Image {

@@ -52,7 +52,7 @@ bool SoftCanvas::hasTexture(TextureId id) const {
     return it != images_.end() && !it->second.px.empty();
 }
 
-void SoftCanvas::drawTriangles(const std::vector<Vertex>& v, const std::vector<int>& idx) {
+void SoftCanvas::drawTriangles(std::span<const Vertex> v, std::span<const int> idx) {
     mapFromStage();
     raster_.triangles(v.data(), v.size(), idx.data(), idx.size());
 }
@@ -95,11 +95,7 @@ void SoftCanvas::drawText(std::string_view s, Point at, double size, Color c, Al
     raster_.images(t->image(), &q, 1, true);
 }
 
-void SoftCanvas::drawImage(TextureId id, Rect src, const std::array<Point, 4>& quad, Color tint) {
-    drawImages(id, {ImageQuad{src, quad, tint}});
-}
-
-void SoftCanvas::drawImages(TextureId id, const std::vector<ImageQuad>& quads) {
+void SoftCanvas::drawImages(TextureId id, std::span<const ImageQuad> quads) {
     auto it = images_.find(static_cast<int>(id));
     if (it == images_.end() || it->second.px.empty()) return;
     quads_.clear();

@@ -56,7 +56,7 @@ bool SoftwareDisplay::paintChanges(Stage& stage, bool everything, long long& pix
         frameH_ = window->h;
         everything = true;
     }
-    const Letterbox& box = canvas_.letterbox();
+    const Letterbox& box = soft_.letterbox();
     const FramePlan& plan = planner_.plan(stage, box, everything);
     everything = plan.kind == FramePlan::Kind::Whole;
     const FrameRecord& next = planner_.frame();
@@ -73,30 +73,30 @@ bool SoftwareDisplay::paintChanges(Stage& stage, bool everything, long long& pix
     }
     washed_.clear();
     if (SDL_MUSTLOCK(paint) && SDL_LockSurface(paint) != 0) return false;
-    canvas_.setTarget({static_cast<std::uint32_t*>(paint->pixels), paint->w, paint->h, paint->pitch / 4});
-    if (everything) canvas_.clear({0, 0, 0, 255});  // the bars beside the stage too
+    soft_.setTarget({static_cast<std::uint32_t*>(paint->pixels), paint->w, paint->h, paint->pitch / 4});
+    if (everything) soft_.clear({0, 0, 0, 255});  // the bars beside the stage too
     for (const SDL_Rect& r : rects) {
-        canvas_.setClip({r.x, r.y, r.x + r.w, r.y + r.h});
-        if (!everything) canvas_.clear({0, 0, 0, 255});
+        soft_.setClip({r.x, r.y, r.x + r.w, r.y + r.h});
+        if (!everything) soft_.clear({0, 0, 0, 255});
         next.replay(canvas_, box.reach(pixelBox(r)));
         pixels += static_cast<long long>(r.w) * r.h;
     }
     if (options_.checkDamage && !everything) {
         // The same frame painted whole into a picture of its own, compared pixel for pixel.
         std::vector<std::uint32_t> whole(static_cast<std::size_t>(paint->w) * paint->h);
-        canvas_.setTarget({whole.data(), paint->w, paint->h, paint->w});
-        canvas_.clear({0, 0, 0, 255});
-        canvas_.setClip({stageArea.x, stageArea.y, stageArea.x + stageArea.w, stageArea.y + stageArea.h});
+        soft_.setTarget({whole.data(), paint->w, paint->h, paint->w});
+        soft_.clear({0, 0, 0, 255});
+        soft_.setClip({stageArea.x, stageArea.y, stageArea.x + stageArea.w, stageArea.y + stageArea.h});
         next.replay(canvas_);
         reportPieces(static_cast<const std::uint32_t*>(paint->pixels), paint->pitch / 4, whole.data(), paint->w, paint->w,
                      paint->h, stage.now());
-        canvas_.setTarget({static_cast<std::uint32_t*>(paint->pixels), paint->w, paint->h, paint->pitch / 4});
+        soft_.setTarget({static_cast<std::uint32_t*>(paint->pixels), paint->w, paint->h, paint->pitch / 4});
     }
     if (options_.showDamage && !everything) {
         washed_.assign(rects.begin(), rects.begin() + static_cast<std::ptrdiff_t>(changedCount));
         for (const SDL_Rect& r : washed_) {
-            canvas_.setClip({r.x, r.y, r.x + r.w, r.y + r.h});
-            canvas_.wash({255, 0, 160, 70});
+            soft_.setClip({r.x, r.y, r.x + r.w, r.y + r.h});
+            soft_.wash({255, 0, 160, 70});
         }
     }
     if (SDL_MUSTLOCK(paint)) SDL_UnlockSurface(paint);

@@ -23,12 +23,13 @@ public:
     SoftwareDisplay(const SoftwareDisplay&) = delete;
     SoftwareDisplay& operator=(const SoftwareDisplay&) = delete;
 
-    WindowCanvas& canvas() override { return canvas_; }
+    WindowCanvas& sink() override { return soft_; }
+    Canvas& canvas() override { return canvas_; }
     bool software() const override { return true; }
     bool pixelSize(int& w, int& h) const override;
     bool paint(Stage& stage, bool whole, long long& pixels) override;
     void deviceLost() override {
-        canvas_.dropTextures();
+        soft_.dropTextures();
         planner_.forget();
     }
 
@@ -37,8 +38,9 @@ private:
 
     SDL_Window* window_;
     DisplayOptions options_;
-    SoftCanvas canvas_;
-    FramePlanner planner_{&canvas_};  // knows what the window shows
+    SoftCanvas soft_;
+    Canvas canvas_{soft_, true};
+    FramePlanner planner_{&soft_};  // knows what the window shows
     SDL_Surface* own_ = nullptr;  // painted into when the window's pixels are not 32-bit RGB
     std::vector<SDL_Rect> washed_;  // tinted last frame: drawn clean again in this one
     int frameW_ = 0, frameH_ = 0;

@@ -93,12 +93,11 @@ private:
 // the GPU or the app's own rasteriser draws the pixels. Shapes come
 // tessellated in stage units and go through the letterbox to window pixels;
 // texts are rasterised by SDL_ttf at their size in window pixels.
-class WindowCanvas : public Canvas {
+class WindowCanvas : public DrawSink {
 public:
     static constexpr std::size_t kMaxTexts = 256;
     static constexpr std::size_t kMaxTextBytes = 32u << 20;
 
-    WindowCanvas() : Canvas(true) {}
     void setLetterbox(const Letterbox& lb) { box_ = lb; }
     const Letterbox& letterbox() const { return box_; }
     // Drops what was made for the device; it is made again on use.

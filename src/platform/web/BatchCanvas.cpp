@@ -18,7 +18,7 @@ int textSizeBucket(double pixels) {
 }
 
 BatchCanvas::BatchCanvas(TextRasterizer& raster)
-    : Canvas(true), raster_(raster), atlas_(kAtlasSize, kAtlasSize, kMaxTexts) {
+    : raster_(raster), atlas_(kAtlasSize, kAtlasSize, kMaxTexts) {
     raster_.clearAtlas();
 }
 
@@ -30,8 +30,15 @@ void BatchCanvas::setTexture(TextureId id, int w, int h) {
 
 bool BatchCanvas::hasTexture(TextureId id) const { return id == TextureId::Emblems && emblemW_ > 0; }
 
-void BatchCanvas::drawImage(TextureId id, Rect src, const std::array<Point, 4>& quad, Color tint) {
+void BatchCanvas::drawImages(TextureId id, std::span<const ImageQuad> quads) {
     if (!hasTexture(id)) return;
+    for (const ImageQuad& q : quads) addImage(q);
+}
+
+void BatchCanvas::addImage(const ImageQuad& q) {
+    const Rect& src = q.src;
+    const std::array<Point, 4>& quad = q.quad;
+    const Color tint = q.tint;
     const double tw = emblemW_, th = emblemH_;
     const float u0 = static_cast<float>(2 + src.x / tw), v0 = static_cast<float>(src.y / th);
     const float u1 = static_cast<float>(2 + (src.x + src.w) / tw), v1 = static_cast<float>((src.y + src.h) / th);
@@ -66,7 +73,7 @@ void BatchCanvas::addRect(Rect r, Color c) {
     idx_.insert(idx_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
-void BatchCanvas::drawTriangles(const std::vector<Vertex>& v, const std::vector<int>& idx) {
+void BatchCanvas::drawTriangles(std::span<const Vertex> v, std::span<const int> idx) {
     if (v.empty() || idx.empty()) return;
     const auto base = static_cast<std::uint32_t>(verts_.size());
     for (const Vertex& p : v)

@@ -40,7 +40,7 @@ static_assert(sizeof(BatchVertex) == 20, "the page reads 20-byte vertices");
 // frame with a single call. Vertices stay in stage units; the
 // letterbox is applied by the shader, and text is rasterised at its size in
 // device pixels so it is sharp at any pixel ratio.
-class BatchCanvas : public Canvas {
+class BatchCanvas : public DrawSink {
 public:
     static constexpr int kAtlasSize = 2048;
     static constexpr std::size_t kMaxTexts = 1024;
@@ -79,13 +79,14 @@ public:
     const TextAtlas& atlas() const { return atlas_; }
 
 protected:
-    void drawTriangles(const std::vector<Vertex>& v, const std::vector<int>& idx) override;
+    void drawTriangles(std::span<const Vertex> v, std::span<const int> idx) override;
     void drawText(std::string_view s, Point at, double size, Color c, Align align, bool bold,
                   double angleDeg) override;
-    void drawImage(TextureId id, Rect src, const std::array<Point, 4>& quad, Color tint) override;
+    void drawImages(TextureId id, std::span<const ImageQuad> quads) override;
 
 private:
     const TextAtlas::Cell* cellFor(std::string_view s, int bucket, bool bold);
+    void addImage(const ImageQuad& q);
 
     TextRasterizer& raster_;
     Letterbox box_;

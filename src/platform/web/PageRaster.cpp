@@ -17,7 +17,7 @@ constexpr std::size_t kMaxTextBytes = 16u << 20;
 std::uint32_t swapRedBlue(std::uint32_t p) { return (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16); }
 }  // namespace
 
-PageRaster::PageRaster(Page& page) : Canvas(true), page_(page) {}
+PageRaster::PageRaster(Page& page) : page_(page) {}
 
 void PageRaster::resize(int w, int h) {
     w_ = std::max(0, w);
@@ -76,7 +76,7 @@ void PageRaster::show(const std::vector<PixelBox>& boxes) {
     page_.show(reinterpret_cast<const std::uint8_t*>(shown_.data()), boxes_);
 }
 
-void PageRaster::drawTriangles(const std::vector<Vertex>& v, const std::vector<int>& idx) {
+void PageRaster::drawTriangles(std::span<const Vertex> v, std::span<const int> idx) {
     mapFromStage();
     raster_.triangles(v.data(), v.size(), idx.data(), idx.size());
 }
@@ -137,11 +137,7 @@ void PageRaster::drawText(std::string_view s, Point at, double size, Color c, Al
     raster_.images(t.image(), &q, 1, true);
 }
 
-void PageRaster::drawImage(TextureId id, Rect src, const std::array<Point, 4>& quad, Color tint) {
-    drawImages(id, {ImageQuad{src, quad, tint}});
-}
-
-void PageRaster::drawImages(TextureId id, const std::vector<ImageQuad>& quads) {
+void PageRaster::drawImages(TextureId id, std::span<const ImageQuad> quads) {
     if (!hasTexture(id)) return;
     quads_.clear();
     for (const ImageQuad& q : quads) quads_.push_back({q.quad, q.src, q.tint});

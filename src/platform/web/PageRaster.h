@@ -16,7 +16,7 @@ namespace toy {
 // copies the rectangles that changed into its 2D canvas. Texts come from the
 // page's 2D canvas as white coverage and are tinted here, as WebGL tints its
 // atlas, so both painters show the same picture.
-class PageRaster : public Canvas {
+class PageRaster : public DrawSink {
 public:
     // The page's side: white text with its coverage in alpha, and the copy
     // of changed rectangles to the screen. Kept apart so the painter can be
@@ -56,11 +56,10 @@ public:
     const std::vector<std::uint32_t>& pixels() const { return px_; }
 
 protected:
-    void drawTriangles(const std::vector<Vertex>& v, const std::vector<int>& idx) override;
+    void drawTriangles(std::span<const Vertex> v, std::span<const int> idx) override;
     void drawText(std::string_view s, Point at, double size, Color c, Align align, bool bold,
                   double angleDeg) override;
-    void drawImages(TextureId id, const std::vector<ImageQuad>& quads) override;
-    void drawImage(TextureId id, Rect src, const std::array<Point, 4>& quad, Color tint) override;
+    void drawImages(TextureId id, std::span<const ImageQuad> quads) override;
 
 private:
     struct Picture {

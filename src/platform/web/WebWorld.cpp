@@ -165,24 +165,27 @@ void PagePixels::show(const std::uint8_t* rgba, const std::vector<std::int32_t>&
     toyweb_show_pixels(rgba, boxes.data(), static_cast<int>(boxes.size() / 4));
 }
 
-WebDisplay::WebDisplay(Options options) : options_(options), canvas_(text_) {
-    if (options_.raster) raster_ = std::make_unique<PageRaster>(pixels_);
+WebDisplay::WebDisplay(Options options) : options_(options), batch_(text_) {
+    if (options_.raster) {
+        raster_ = std::make_unique<PageRaster>(pixels_);
+        rasterCanvas_ = std::make_unique<Canvas>(*raster_, true);
+    }
 }
 
 void WebDisplay::resize(int deviceW, int deviceH) {
     if (deviceW == w_ && deviceH == h_) return;
     w_ = deviceW;
     h_ = deviceH;
-    canvas_.setLetterbox(Letterbox::fit(deviceW, deviceH, Stage::kWidth, Stage::kHeight));
+    batch_.setLetterbox(Letterbox::fit(deviceW, deviceH, Stage::kWidth, Stage::kHeight));
     if (raster_) {
-        raster_->setLetterbox(canvas_.letterbox());
+        raster_->setLetterbox(batch_.letterbox());
         raster_->resize(deviceW, deviceH);
     }
     redrawAll();
 }
 
 bool WebDisplay::presentPixels(Stage& stage) {
-    const FramePlan& plan = planner_.plan(stage, canvas_.letterbox(), options_.fullRedraw);
+    const FramePlan& plan = planner_.plan(stage, batch_.letterbox(), options_.fullRedraw);
     if (plan.kind == FramePlan::Kind::Unchanged) {
         planner_.commit();
         wanted_ = false;
@@ -192,13 +195,13 @@ bool WebDisplay::presentPixels(Stage& stage) {
     if (plan.kind == FramePlan::Kind::Whole) {
         // The bars too: black, with nothing of the stage past its edges.
         raster_->clearBox({0, 0, w_, h_});
-        raster_->clipTo(canvas_.letterbox().stagePixels());
-        next.replay(*raster_);
+        raster_->clipTo(batch_.letterbox().stagePixels());
+        next.replay(*rasterCanvas_);
         raster_->show({{0, 0, w_, h_}});
     } else {
         for (const PixelBox& b : plan.boxes) {
             raster_->clearBox(b);
-            next.replay(*raster_, canvas_.letterbox().reach(b));
+            next.replay(*rasterCanvas_, batch_.letterbox().reach(b));
         }
         raster_->show(plan.boxes);
     }
@@ -215,19 +218,19 @@ bool WebDisplay::present(Stage& stage) {
     }
     if (w_ <= 0 || h_ <= 0) return false;
     if (raster_) return presentPixels(stage);
-    const PixelBox area = canvas_.letterbox().stagePixels();
+    const PixelBox area = batch_.letterbox().stagePixels();
     if (options_.fullRedraw) {
         // As before there was a kept picture: the stage straight into the batch.
         for (int pass = 0; pass < 2; ++pass) {
-            canvas_.begin();
+            batch_.begin();
             stage.render(canvas_);
-            if (!canvas_.spoiled()) break;
+            if (!batch_.spoiled()) break;
         }
-        ranges_.assign({area.x, area.y, area.w, area.h, 0, static_cast<std::int32_t>(canvas_.indices().size())});
+        ranges_.assign({area.x, area.y, area.w, area.h, 0, static_cast<std::int32_t>(batch_.indices().size())});
         draw({area}, true);
         return true;
     }
-    const FramePlan& plan = planner_.plan(stage, canvas_.letterbox(), false);
+    const FramePlan& plan = planner_.plan(stage, batch_.letterbox(), false);
     if (plan.kind == FramePlan::Kind::Unchanged) {
         // Nothing on screen changed: the page shows what it shows.
         planner_.commit();
@@ -242,22 +245,22 @@ bool WebDisplay::present(Stage& stage) {
     // A frame that emptied the text atlas half-way is drawn once more, from
     // the empty atlas.
     for (int pass = 0; pass < 2; ++pass) {
-        canvas_.begin();
+        batch_.begin();
         ranges_.clear();
         for (const PixelBox& b : boxes) {
-            const auto first = static_cast<std::int32_t>(canvas_.indices().size());
+            const auto first = static_cast<std::int32_t>(batch_.indices().size());
             if (whole) {
                 next.replay(canvas_);
             } else {
-                const Rect reach = canvas_.letterbox().reach(b);
-                canvas_.cullTo(reach);
+                const Rect reach = batch_.letterbox().reach(b);
+                batch_.cullTo(reach);
                 next.replay(canvas_, reach);
-                canvas_.noCull();
+                batch_.noCull();
             }
             ranges_.insert(ranges_.end(), {b.x, b.y, b.w, b.h, first,
-                                           static_cast<std::int32_t>(canvas_.indices().size()) - first});
+                                           static_cast<std::int32_t>(batch_.indices().size()) - first});
         }
-        if (!canvas_.spoiled()) break;
+        if (!batch_.spoiled()) break;
     }
     if (draw(boxes, whole))
         planner_.commit();
@@ -267,19 +270,19 @@ bool WebDisplay::present(Stage& stage) {
 }
 
 bool WebDisplay::draw(const std::vector<PixelBox>& boxes, bool whole) {
-    const auto tintFirst = static_cast<std::int32_t>(canvas_.indices().size());
+    const auto tintFirst = static_cast<std::int32_t>(batch_.indices().size());
     if (options_.showDamage && !options_.fullRedraw) {
-        const Letterbox& lb = canvas_.letterbox();
+        const Letterbox& lb = batch_.letterbox();
         for (const PixelBox& b : boxes) {
             const Point s = lb.toStage({static_cast<double>(b.x), static_cast<double>(b.y)});
-            canvas_.addRect({s.x, s.y, b.w / lb.scale, b.h / lb.scale}, Color{255, 0, 160, 70});
+            batch_.addRect({s.x, s.y, b.w / lb.scale, b.h / lb.scale}, Color{255, 0, 160, 70});
         }
     }
-    const auto tintCount = static_cast<std::int32_t>(canvas_.indices().size()) - tintFirst;
-    const std::uint32_t quad = canvas_.addScreenQuad();
-    const Letterbox& b = canvas_.letterbox();
-    const auto& v = canvas_.vertices();
-    const auto& i = canvas_.indices();
+    const auto tintCount = static_cast<std::int32_t>(batch_.indices().size()) - tintFirst;
+    const std::uint32_t quad = batch_.addScreenQuad();
+    const Letterbox& b = batch_.letterbox();
+    const auto& v = batch_.vertices();
+    const auto& i = batch_.indices();
     const int kept = toyweb_draw(v.data(), static_cast<int>(v.size()), i.data(), static_cast<int>(i.size()), b.scale,
                                  b.offsetX, b.offsetY, w_, h_, ranges_.data(), static_cast<int>(ranges_.size() / 6),
                                  whole, static_cast<int>(quad), tintFirst, tintCount);

@@ -128,7 +128,7 @@ public:
     };
     explicit WebDisplay(Options options);
     void resize(int deviceW, int deviceH);
-    const Letterbox& letterbox() const { return canvas_.letterbox(); }
+    const Letterbox& letterbox() const { return batch_.letterbox(); }
     bool wantsFrame() const override { return wanted_; }
     bool present(Stage& stage) override;
     // The kept picture is gone (a lost context, a new pixel ratio): the next frame is drawn whole.
@@ -140,7 +140,7 @@ public:
     // The page holds the pictures now: bottles wear them from the next frame.
     // Without WebGL the painter takes their straight-alpha RGBA pixels.
     void setTexture(TextureId id, int w, int h, const std::uint8_t* rgba = nullptr) {
-        canvas_.setTexture(id, w, h);
+        batch_.setTexture(id, w, h);
         if (raster_) raster_->setImage(id, rgba, w, h);
         wanted_ = true;
     }
@@ -162,10 +162,12 @@ private:
 
     Options options_;
     PageText text_;
-    BatchCanvas canvas_;
-    FramePlanner planner_{&canvas_};  // knows what the page shows
+    BatchCanvas batch_;
+    Canvas canvas_{batch_, true};
+    FramePlanner planner_{&batch_};  // knows what the page shows
     PagePixels pixels_;
     std::unique_ptr<PageRaster> raster_;  // only without WebGL
+    std::unique_ptr<Canvas> rasterCanvas_;  // batched into raster_
     // Per rectangle: x, y, w, h, first index, index count; for the page.
     std::vector<std::int32_t> ranges_;
     bool wanted_ = true;
