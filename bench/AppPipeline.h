@@ -71,6 +71,7 @@ public:
     ~AppPipeline() {
         stage_.reset();
         audio_.reset();
+        batched_.reset();
         canvas_.reset();
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
@@ -100,6 +101,7 @@ public:
         if (SDL_GetRendererInfo(renderer_, &info) == 0) rendererName_ = info.name;
         up("renderer");
         canvas_ = std::make_unique<toy::SdlCanvas>(renderer_);
+        batched_ = std::make_unique<toy::Canvas>(*canvas_, true);
         int w = 0, h = 0;
         if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) SDL_GetWindowSize(window_, &w, &h);
         box_ = toy::Letterbox::fit(w, h, toy::Stage::kWidth, toy::Stage::kHeight);
@@ -125,7 +127,7 @@ public:
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        stage_->render(*canvas_);
+        stage_->render(*batched_);
         SDL_RenderPresent(renderer_);
     }
 
@@ -155,6 +157,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<toy::SdlCanvas> canvas_;
+    std::unique_ptr<toy::Canvas> batched_;  // into canvas_, as the app draws
     toy::Letterbox box_;
     std::string rendererName_;
     std::unique_ptr<RecordingAudio> audio_;

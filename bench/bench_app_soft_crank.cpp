@@ -26,6 +26,7 @@ constexpr int kFrames = 30;
 void BM_SoftCrankPieces(benchmark::State& st) {
     const int h = static_cast<int>(st.range(0)), w = h * 16 / 9;
     SoftCanvas canvas;
+    Canvas batched(canvas, true);  // as the software display replays
     const Letterbox box = Letterbox::fit(w, h, Stage::kWidth, Stage::kHeight);
     canvas.setLetterbox(box);
     std::vector<std::unique_ptr<FrameRecord>> frames;
@@ -34,7 +35,8 @@ void BM_SoftCrankPieces(benchmark::State& st) {
         bench::pressCrank(world, 2000);
         for (int i = 0; i <= kFrames; ++i) {
             frames.push_back(std::make_unique<FrameRecord>(&canvas));
-            world.stage().render(*frames.back());
+            Canvas recorder(*frames.back());
+            world.stage().render(recorder);
             world.ticks(1);
         }
     }
@@ -49,7 +51,7 @@ void BM_SoftCrankPieces(benchmark::State& st) {
         for (const PixelBox& b : pieces[i]) {
             canvas.setClip({b.x, b.y, b.x + b.w, b.y + b.h});
             canvas.clear({0, 0, 0, 255});
-            frames[i + 1]->replay(canvas, box.reach(b));
+            frames[i + 1]->replay(batched, box.reach(b));
             painted += b.area();
         }
         benchmark::DoNotOptimize(px.data());
