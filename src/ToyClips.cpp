@@ -2,6 +2,7 @@
 
 #include "app/AppClips.h"
 #include "app/Captions.h"
+#include "app/ControlNames.h"
 #include "app/MuteMark.h"
 #include "app/Root.h"
 #include "bottles/BottleClips.h"
@@ -18,6 +19,7 @@ void registerToyClips(Stage& stage) {
     registerBeltClips(stage);
     registerWeaponClips(stage);
     registerMenuClips(stage);
+    installControlNames(stage);
     // Each room of the toy registers its own classes here.
 }
 

@@ -1,8 +1,10 @@
 #include "app/Captions.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/Canvas.h"
+#include "platform/Clip.h"
 #include "platform/Stage.h"
 
 #if TOYBELT_HAS_CATALOG
@@ -25,6 +27,17 @@ std::vector<std::string> currentCaptions(Stage& stage) {
     (void)stage;
 #endif
     return out;
+}
+
+void followCaptions(Clip& owner) {
+    Stage& stage = owner.stage();
+    auto shown = std::make_shared<std::vector<std::string>>();
+    stage.sounds().watch(owner, [&stage, shown] {
+        auto lines = currentCaptions(stage);
+        for (const auto& l : lines)
+            if (std::find(shown->begin(), shown->end(), l) == shown->end()) stage.caption(l);
+        *shown = std::move(lines);
+    });
 }
 
 void installCaptions(Stage& stage) {

@@ -12,4 +12,9 @@ std::vector<std::string> currentCaptions(Stage& stage);
 // it plays, so the toy can be enjoyed with the sound off.
 void installCaptions(Stage& stage);
 
+// Hands each line to the world's cues as its caption shows (a screen reader
+// says it), for as long as `owner` is on the stage.
+class Clip;
+void followCaptions(Clip& owner);
+
 }  // namespace toy

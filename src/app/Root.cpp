@@ -1,6 +1,7 @@
 #include "app/Root.h"
 
 #include "app/AppNames.h"
+#include "app/Captions.h"
 #include "app/MenuApi.h"
 #include "app/Splash.h"
 #include "platform/Canvas.h"
@@ -65,6 +66,7 @@ void Root::build() {
     // the rest of the screen is still built.
     for (const auto& sc : kScreenChildren) addTimelineChild(sc.from, sc.to, sc.instance, std::string(sc.className));
     addFrameScript(1, [this] { startUp(); });
+    followCaptions(*this);
     addFrameScript(2, [this] { enterMainBelt(); });
     addFrameScript(3, [this] { enterSecondBelt(); });
 }

@@ -67,6 +67,9 @@ bool BeltLamps::ticking() const { return hasTick(kFollowKey); }
 void BeltLamps::moment(ChainMoment kind, const Channel& channel) {
     if (kind == ChainMoment::None || !channel.playing()) return;
     moments_.push_back({kind, channel.id(), stage().now()});
+    // A hand that holds the phone feels the burst: a knock with its flash,
+    // two taps as its rings run out.
+    if (kind == ChainMoment::Burst) stage().buzz({90, 70, 45, 70, 35});
     follow(true);
 }
 

@@ -43,7 +43,8 @@ private:
 
 // Scenario lines run against the page under test: time steps on the
 // page's stepped clock, and every press is handed back to the test, which
-// dispatches it as a real touch at that point of the page.
+// dispatches it as a real touch at that point of the page (a key, as a real
+// key press).
 class PageScenario : public toy::ScenarioWorld {
 public:
     explicit PageScenario(toy::WebWorld& world) : world_(world) {}
@@ -53,6 +54,15 @@ public:
         const toy::Point d = world_.display().letterbox().toDevice(p);
         touches_ += std::string(touches_.empty() ? "" : ",") + "[" + (down ? "1" : "0") + "," +
                     std::to_string(d.x) + "," + std::to_string(d.y) + "]";
+    }
+    // Keys go back to the test the same way, pressed as real keys.
+    void key(toy::FocusKey k, bool down) override {
+        static constexpr const char* kNames[] = {"Tab", "Tab", "ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown",
+                                                 "Enter", "Space"};
+        static_assert(static_cast<int>(toy::FocusKey::Space) == 7, "one name for each key, in order");
+        const auto i = static_cast<int>(k);
+        touches_ += std::string(touches_.empty() ? "" : ",") + "[\"key\"," + (down ? "1" : "0") + ",\"" + kNames[i] +
+                    "\"," + (k == toy::FocusKey::Previous ? "1" : "0") + "]";
     }
     std::string takeTouches() {
         std::string t = "[" + touches_ + "]";
@@ -105,6 +115,20 @@ EMSCRIPTEN_KEEPALIVE int toyweb_turn() { return page().world ? page().world->tur
 
 EMSCRIPTEN_KEEPALIVE void toyweb_pointer(int down, double x, double y) {
     if (page().world) page().world->input().push(down != 0, x, y);
+}
+
+// A key of keyboard play: 0 Tab, 1 Shift+Tab, 2-5 the arrows left, right, up
+// and down, 6 Enter, 7 Space; handed to the focus in the next turn.
+EMSCRIPTEN_KEEPALIVE void toyweb_key(int code, int down) {
+    static constexpr toy::FocusKey kKeys[] = {toy::FocusKey::Next,  toy::FocusKey::Previous, toy::FocusKey::Left,
+                                              toy::FocusKey::Right, toy::FocusKey::Up,       toy::FocusKey::Down,
+                                              toy::FocusKey::Enter, toy::FocusKey::Space};
+    if (page().world && code >= 0 && code < 8) page().world->input().pushKey(kKeys[code], down != 0);
+}
+
+// The browser's prefers-reduced-motion, at start and whenever it changes.
+EMSCRIPTEN_KEEPALIVE void toyweb_reduced_motion(int on) {
+    if (page().world) page().world->stage().setReducedMotion(on != 0);
 }
 
 EMSCRIPTEN_KEEPALIVE void toyweb_resize(int w, int h) {

@@ -106,6 +106,7 @@ void Focus::moveTo(Clip* c) {
     current_ = c->weak_from_this();
     lastAt_ = c->stageBounds().centre();
     stage_.markDirty();
+    stage_.focused(nameOf(*c));
 }
 
 Clip* Focus::nearLast(const std::vector<Clip*>& all) const {
@@ -230,11 +231,11 @@ void Focus::draw(Canvas& c) const {
     if (!k) return;
     const Rect b = k->stageBounds();
     if (b.empty()) return;
-    constexpr double kOut = 7;
+    constexpr double kOut = 9;
     const Rect ring{b.x - kOut, b.y - kOut, b.w + 2 * kOut, b.h + 2 * kOut};
     // Dark under bright, so the ring shows on every colour.
-    c.strokeRoundRect(ring, 14, 9, Color::hex(0x101018, 230));
-    c.strokeRoundRect(ring, 14, 4, Color::hex(0xffd60a));
+    c.strokeRoundRect(ring, 16, 13, Color::hex(0x101018, 230));
+    c.strokeRoundRect(ring, 16, 6, Color::hex(0xffd60a));
 }
 
 }  // namespace toy

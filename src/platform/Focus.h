@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,7 +38,10 @@ public:
     std::vector<Clip*> controls() const;
     // The focused control; null before the first focus key or once it left.
     Clip* current() const;
-    // What a screen reader would call it: its instance name in words.
+    // What a screen reader calls a control: the toy's own names when it gave
+    // them, else its instance name in words (spokenName).
+    void setNamer(std::function<std::string(const Clip&)> namer) { namer_ = std::move(namer); }
+    std::string nameOf(const Clip& control) const { return namer_ ? namer_(control) : spokenName(control); }
     static std::string spokenName(const Clip& control);
 
     // The ring, drawn over everything while something has the focus.
@@ -54,6 +58,7 @@ private:
     Stage& stage_;
     std::weak_ptr<Clip> current_;
     std::optional<Point> lastAt_;  // the centre of the control focused last
+    std::function<std::string(const Clip&)> namer_;
     // Where Space pressed, so its release lands there too.
     std::optional<Point> held_;
 };

@@ -61,6 +61,10 @@ void Stage::setReducedMotion(bool on) {
     markDirty();
 }
 
+void Stage::buzz(const std::vector<int>& pattern) {
+    if (cues_ && !sounds_.muted() && !reducedMotion_) cues_->buzz(pattern);
+}
+
 void Stage::setRoot(ClipPtr root) {
     root_ = std::move(root);
     markDirty();

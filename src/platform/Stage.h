@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Clip.h"
+#include "platform/Cues.h"
 #include "platform/Focus.h"
 #include "platform/Services.h"
 #include "platform/Sound.h"
@@ -141,6 +142,17 @@ public:
     bool reducedMotion() const { return reducedMotion_; }
     void setReducedMotion(bool on);
 
+    // The world's cues beyond picture and sound (none unless set). A buzz is
+    // left out while the toy is muted or motion is reduced.
+    void setCues(Cues* cues) { cues_ = cues; }
+    void caption(const std::string& words) {
+        if (cues_) cues_->caption(words);
+    }
+    void focused(const std::string& name) {
+        if (cues_) cues_->focused(name);
+    }
+    void buzz(const std::vector<int>& pattern);
+
     SoundSystem& sounds() { return sounds_; }
     HttpLoader& http() { return services_.http; }
     BannerService& banner() { return services_.banner; }
@@ -202,6 +214,7 @@ private:
     bool traceLabels_ = false;
     bool dirty_ = true;
     bool reducedMotion_ = false;
+    Cues* cues_ = nullptr;
     Focus focus_{*this};
     std::vector<std::function<void(Canvas&)>> overlays_;
     ClipPtr root_;  // last: destroyed first

@@ -281,6 +281,10 @@ Session::Result Session::execute(const std::string& raw) {
                 Clip& c = clipAt(w[2]);
                 actual = std::to_string(c.currentFrame());
                 ok = static_cast<std::uint64_t>(c.currentFrame()) == *n;
+            } else if (kind == "motion") {
+                if (w.size() != 3 || (w[2] != "reduced" && w[2] != "full")) bad("expected expect motion reduced|full");
+                actual = stage.reducedMotion() ? "reduced" : "full";
+                ok = actual == w[2];
             } else if (kind == "focus") {
                 if (w.size() != 3) bad("expected expect focus PATH (or none)");
                 const Clip* f = stage.focus().current();

@@ -388,6 +388,38 @@ try {
     await page.close();
   });
 
+  // What a screen reader finds: a named canvas that takes the keyboard, each
+  // caption and the focused control in polite live regions; and the
+  // system's wish for less motion reaches the toy, as it changes.
+  await check('screen readers, keys and less motion', async () => {
+    const page = await openTestPage(browser, server.url);
+    const page0 = await page.evaluate(() => {
+      const c = document.getElementById('stage');
+      return { lang: document.documentElement.lang, title: document.title, name: c.getAttribute('aria-label'),
+        keys: document.activeElement === c, live: [...document.querySelectorAll('[aria-live=polite]')].map((e) => e.id) };
+    });
+    assert(page0.lang === 'en' && page0.title === 'Toybelt', 'language or title missing');
+    assert(page0.name && page0.keys, 'the canvas has no name or does not take the keys');
+    assert(page0.live.includes('said') && page0.live.includes('focused'), 'live regions missing: ' + page0.live);
+    await expectLines(page, ['expect motion full']);
+    // The change event comes with the page's next rendering.
+    const rendered = () => page.evaluate(() => new Promise((res) => requestAnimationFrame(() => requestAnimationFrame(res))));
+    await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+    await rendered();
+    await expectLines(page, ['expect motion reduced', ...toBelt, 'key Tab', 'key Tab', 'key Tab', 'key Tab', 'key Tab', 'expect focus menuLeft.activeButton',
+      'key Enter', 'key Tab', 'key Right', 'key Right', 'key Right', 'key Right', 'key Right', 'key Right',
+      'expect focus areaMenuList.areaBuckle.menuItemLion', 'key Enter', 'key Tab', 'key Left',
+      'expect focus areaZentoDriver.bottleLeft.corvial.#0.baseBottle', 'key Enter', 'key Enter', 'settle', 'key Enter', 'settle',
+      'expect state itemLeft.name lion']);
+    const [said, focused] = await page.evaluate(() => ['said', 'focused'].map((id) => document.getElementById(id).textContent));
+    assert(/Lion!/.test(said), 'the caption was not mirrored: ' + JSON.stringify(said));
+    assert(focused === 'left bottle, lion', 'the focused control was not named: ' + JSON.stringify(focused));
+    await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'no-preference' }]);
+    await rendered();
+    await expectLines(page, ['expect motion full']);
+    await page.close();
+  });
+
   // Holding the crank for 2 s: no context menu, nothing selected, and the
   // wheels turn (the crank's loop plays and the belt goes on turning).
   await check('long press on the crank', async () => {

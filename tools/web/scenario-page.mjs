@@ -41,13 +41,23 @@ export async function countGlCalls(page, names = null) {
   }, names);
 }
 
-// Dispatches [down, x, y] touches (device pixels of the canvas) as real
-// input and waits until the page has taken them.
+// Dispatches [down, x, y] touches (device pixels of the canvas) and
+// ["key", down, KEY, shift] keys as real input and waits until the page has
+// taken them.
 export async function touch(page, touches) {
   const [left, top, cssW, , devW] = await page.evaluate(() => toybeltTest.rect());
   const k = cssW / devW;
-  const before = await page.evaluate(() => toybeltStats.pointerEvents || 0);
-  for (const [down, dx, dy] of touches) {
+  const taken = () => (toybeltStats.pointerEvents || 0) + (toybeltStats.keyEvents || 0);
+  const before = await page.evaluate(taken);
+  for (const t of touches) {
+    if (t[0] === 'key') {
+      const [, down, key, shift] = t;
+      if (shift) await page.keyboard.down('Shift');
+      await (down ? page.keyboard.down(key) : page.keyboard.up(key));
+      if (shift) await page.keyboard.up('Shift');
+      continue;
+    }
+    const [down, dx, dy] = t;
     const x = left + dx * k, y = top + dy * k;
     if (down) {
       await finger(page, 'down', x, y);
@@ -59,8 +69,8 @@ export async function touch(page, touches) {
       await finger(page, 'up', x, y);
     }
   }
-  await page.waitForFunction((want) => (toybeltStats.pointerEvents || 0) >= want, { timeout: 10000, polling: 5 },
-                             before + touches.length);
+  await page.waitForFunction((want) => (toybeltStats.pointerEvents || 0) + (toybeltStats.keyEvents || 0) >= want,
+                             { timeout: 10000, polling: 5 }, before + touches.length);
 }
 
 // Runs lines; stops at the first that fails. `onTouches(touches)` may take

@@ -14,6 +14,11 @@ EM_JS(void, toyweb_play, (double id, const char* key, int startMs, int repeats, 
     Module.toy.play(id, UTF8ToString(key), startMs, repeats, durationMs);
 });
 EM_JS(void, toyweb_stop, (double id), { Module.toy.stop(id); });
+EM_JS(void, toyweb_caption, (const char* words), { Module.toy.caption(UTF8ToString(words)); });
+EM_JS(void, toyweb_focused, (const char* name), { Module.toy.focused(UTF8ToString(name)); });
+EM_JS(void, toyweb_buzz, (const int* pattern, int n), {
+    Module.toy.buzz(Array.from(HEAP32.subarray(pattern >> 2, (pattern >> 2) + n)));
+});
 EM_JS(void, toyweb_stop_all, (), { Module.toy.stopAll(); });
 EM_JS(void, toyweb_fetch, (int id, const char* url, int timeoutMs), {
     Module.toy.fetch(id, UTF8ToString(url), timeoutMs);
@@ -124,10 +129,26 @@ std::optional<int> WebHttp::pollWithinMs() const {
     return result_ ? std::optional<int>(0) : std::nullopt;
 }
 
+void PageCues::caption(const std::string& words) { toyweb_caption(words.c_str()); }
+
+void PageCues::focused(const std::string& name) { toyweb_focused(name.c_str()); }
+
+void PageCues::buzz(const std::vector<int>& pattern) {
+    toyweb_buzz(pattern.data(), static_cast<int>(pattern.size()));
+}
+
 void WebInput::deliver(Stage& stage) {
     while (!queue_.empty()) {
         const Event e = queue_.front();
         queue_.pop_front();
+        if (e.key) {
+            if (e.down) {
+                stage.focus().keyDown(*e.key);
+            } else {
+                stage.focus().keyUp(*e.key);
+            }
+            continue;
+        }
         const Point p = box_.toStage(e.device);
         if (e.down) {
             stage.pointerDown(p);
@@ -319,6 +340,7 @@ WebWorld::~WebWorld() {
 bool WebWorld::start(std::string& error) {
     stage_ = std::make_unique<Stage>(StageServices{*audio_, trace_, http_, banner_, options_.settings});
     stage_->setTraceLabels(options_.labels);
+    stage_->setCues(&cues_);
     stage_->setNow(clock_->now());
     turns_ = std::make_unique<TurnOrder>(*stage_, WorldParts{*clock_, *audio_, http_, input_.get(), &display_});
     if (options_.observer) turns_->setObserver(options_.observer);

@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/Cues.h"
+#include "platform/Focus.h"
 #include "platform/FramePlan.h"
 #include "platform/Letterbox.h"
 #include "platform/Services.h"
@@ -75,11 +77,13 @@ private:
 };
 
 // Pointer events the page collected, in device pixels, handed to the stage
-// through the letterbox at the start of a turn.
+// through the letterbox at the start of a turn, and the keys of keyboard
+// play, handed to its focus in the same order.
 class WebInput : public WorldInput {
 public:
     explicit WebInput(const Letterbox& box) : box_(box) {}
-    void push(bool down, double x, double y) { queue_.push_back({down, {x, y}}); }
+    void push(bool down, double x, double y) { queue_.push_back({down, {x, y}, std::nullopt}); }
+    void pushKey(FocusKey key, bool down) { queue_.push_back({down, {}, key}); }
     void deliver(Stage& stage) override;
     bool pending() const { return !queue_.empty(); }
 
@@ -87,9 +91,19 @@ private:
     struct Event {
         bool down;
         Point device;
+        std::optional<FocusKey> key;
     };
     const Letterbox& box_;
     std::deque<Event> queue_;
+};
+
+// The page's cues: captions and the focused control's name go to its live
+// regions for screen readers, a buzz to navigator.vibrate where there is one.
+class PageCues : public Cues {
+public:
+    void caption(const std::string& words) override;
+    void focused(const std::string& name) override;
+    void buzz(const std::vector<int>& pattern) override;
 };
 
 // The 2D canvas of the page rasterises strings into the atlas texture.
@@ -230,6 +244,7 @@ private:
     std::unique_ptr<WebInput> input_;
     NoBanner banner_;
     PageTrace trace_;
+    PageCues cues_;
     std::unique_ptr<Stage> stage_;
     std::unique_ptr<TurnOrder> turns_;
     std::unique_ptr<VirtualTime> time_;

@@ -676,6 +676,41 @@
     firstGesture();
   });
   window.addEventListener('keydown', unlockAudio);
+  // Keyboard and switch play: Tab, Shift+Tab, the arrows, Enter and Space go
+  // to the toy's focus while the canvas has the keyboard; Escape hands the
+  // keyboard back to the page, so the toy never traps it.
+  const playKeys = { Tab: 0, ArrowLeft: 2, ArrowRight: 3, ArrowUp: 4, ArrowDown: 5, Enter: 6, ' ': 7 };
+  function playKey(e, down) {
+    if (down && e.key === 'Escape') { canvas.blur(); return; }
+    if (!(e.key in playKeys) || e.altKey || e.ctrlKey || e.metaKey) return;
+    e.preventDefault();
+    if (!running || e.repeat) return;
+    stats.keyEvents = (stats.keyEvents || 0) + 1;
+    lastInputAt = e.timeStamp;
+    handledAt = performance.now();
+    Module._toyweb_key(e.key === 'Tab' && e.shiftKey ? 1 : playKeys[e.key], down ? 1 : 0);
+    if (!underTest) {
+      if (timer !== null) clearTimeout(timer);
+      turn();
+    }
+  }
+  canvas.addEventListener('keydown', (e) => playKey(e, true));
+  canvas.addEventListener('keyup', (e) => playKey(e, false));
+  // Less motion where the player asked for it in the system's settings.
+  const lessMotion = matchMedia('(prefers-reduced-motion: reduce)');
+  const followMotion = () => { if (running) { Module._toyweb_reduced_motion(lessMotion.matches ? 1 : 0); wake(); } };
+  lessMotion.addEventListener('change', followMotion);
+
+  // ---- what screen readers hear ---------------------------------------
+  // Each caption as it shows and the focused control's name, in polite live
+  // regions; a few recent captions stay so a reader catching up finds them.
+  const said = document.getElementById('said'), focusedName = document.getElementById('focused');
+  function mirror(region, text, keep) {
+    const line = document.createElement('p');
+    line.textContent = text;
+    region.appendChild(line);
+    while (region.childNodes.length > keep) region.removeChild(region.firstChild);
+  }
   // A held crank is a long press: no menu, no selection, no zoom.
   for (const type of ['contextmenu', 'selectstart', 'gesturestart', 'dblclick']) {
     document.addEventListener(type, (e) => e.preventDefault(), { passive: false });
@@ -843,6 +878,11 @@
         if (underTest) trace.push(String(t).padStart(7, ' ') + ' ' + line);
         else console.log('toybelt: ' + line);
       },
+      caption(words) { mirror(said, words, 4); },
+      focused(name) { mirror(focusedName, name, 1); },
+      // A buzz with each burst, where the device can (the toy leaves it out
+      // when muted or with less motion).
+      buzz(pattern) { if (navigator.vibrate && !underTest) navigator.vibrate(pattern); },
       keepAwake(on) {
         wantAwake = on;
         if (on) requestLock();
@@ -852,6 +892,8 @@
     postRun: [() => {
       running = true;
       toyRuns();
+      followMotion();
+      canvas.focus({ preventScroll: true });
       resize();
       // Under test the first frame is drawn at once; time waits for the test.
       if (underTest) Module._toyweb_test_deliver();
