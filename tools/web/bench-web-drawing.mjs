@@ -1,21 +1,31 @@
 // What drawing only what changed saves in the browser, measured in headless
-// Chromium (SwiftShader WebGL, so the GPU's work is CPU time too):
-//   node bench-web-drawing.mjs SITE_DIR [RUNS] [FRAMES] [MODES]
+// Chromium unless told (SwiftShader WebGL, so the GPU's work is CPU time too;
+// Firefox and WebKit draw WebGL with Mesa's llvmpipe here):
+//   node bench-web-drawing.mjs SITE_DIR [RUNS] [FRAMES] [MODES] [--engine NAME] [--screen WxH@DPR]
 // For each way of drawing (the kept picture in a texture, kept by the canvas
-// itself, every frame whole), runs interleaved so the machine's load falls on
+// itself, every frame whole, the 2D canvas painter), runs interleaved so the machine's load falls on
 // all alike: the crank held for FRAMES frames at the toy's 30 Hz, with the CPU
 // time of the page's turns and of every Chromium process (browser, renderer,
 // GPU) per frame; WebGL calls, triangles and pixels per frame. Then the belt
 // left alone: calls and CPU while nothing changes.
 import fs from 'node:fs';
-import { launch, serve } from './browser.mjs';
+import { ENGINES, launch, serve } from './browser.mjs';
 import { countGlCalls, openTestPage, runLines } from './scenario-page.mjs';
 
-const [site, runsArg, framesArg, modesArg] = process.argv.slice(2);
-if (!site) {
-  console.error('usage: node bench-web-drawing.mjs SITE_DIR [RUNS] [FRAMES] [MODES (texture,canvas,whole)]');
+const argv = process.argv.slice(2);
+const option = (name, fallback) => {
+  const i = argv.indexOf(name);
+  return i < 0 ? fallback : argv.splice(i, 2)[1];
+};
+const engine = option('--engine', 'chromium');
+const screen = option('--screen', '1280x720@1').match(/^(\d+)x(\d+)@(\d+(?:\.\d+)?)$/);
+const [site, runsArg, framesArg, modesArg] = argv;
+if (!site || !ENGINES.includes(engine) || !screen) {
+  console.error('usage: node bench-web-drawing.mjs SITE_DIR [RUNS] [FRAMES] [MODES (texture,canvas,whole,2d)] ' +
+                `[--engine ${ENGINES.join('|')}] [--screen WxH@DPR]`);
   process.exit(2);
 }
+const [width, height, dpr] = [+screen[1], +screen[2], +screen[3]];
 const runs = parseInt(runsArg || '5', 10);
 const frameCount = parseInt(framesArg || '150', 10);
 const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return s.length ? s[Math.floor(s.length / 2)] : NaN; };
@@ -23,6 +33,7 @@ const modes = [
   { key: 'texture', name: 'kept texture', query: 'keep-in-canvas=0' },
   { key: 'canvas', name: 'kept canvas', query: 'keep-in-canvas=1' },
   { key: 'whole', name: 'whole frames', query: 'full-redraw' },
+  { key: '2d', name: '2D canvas', query: 'renderer=2d' },
 ].filter((m) => !modesArg || modesArg.split(',').includes(m.key));
 const toBelt = ['wait 3000', 'tap playButton', 'settle', 'tap menuLeft.activeButton',
   'tap areaMenuList.areaBuckle.menuItemLion', 'settle', 'tap areaZentoDriver.bottleLeft.corvial.#0',
@@ -55,15 +66,17 @@ function treeCpu(root, byType = null) {
 }
 
 const server = await serve(site);
-const browser = await launch();
-const pid = browser.process().pid;
+const browser = await launch(engine);
+// The process tree the engine draws in: a WebKit page has a browser of its own.
+const pidOf = (page) => (engine === 'webkit' ? page.driverProcess.pid : browser.process().pid);
 const results = new Map(modes.map((m) => [m.name, { turnMs: [], cpuMs: [], cpuPct: [], calls: [], tris: [], px: [],
                                                      idleCalls: [], idlePct: [], byType: {}, doneMs: [] }]));
 const m0 = (mode) => results.get(mode.name);
 try {
   for (let run = 0; run < runs; run++) {
     for (const mode of modes) {
-      const page = await openTestPage(browser, server.url, { width: 1280, height: 720, dpr: 1, query: mode.query });
+      const page = await openTestPage(browser, server.url, { width, height, dpr, query: mode.query });
+      const pid = pidOf(page);
       const r = await runLines(page, [...toBelt, 'press areaZentoDriver.rotateButtonOver', 'tick 15']);
       if (r.status) throw new Error(mode.name + ': ' + r.message);
       await countGlCalls(page);
@@ -97,13 +110,15 @@ try {
       // however many threads the rasteriser spins.
       m.doneMs.push(median(await page.evaluate(() => {
         const gl = toybeltTest.gl();
+        const ctx = gl ? null : document.getElementById('stage').getContext('2d');
         const px = new Uint8Array(4), out = [];
+        const finish = () => (gl ? gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, px) : ctx.getImageData(0, 0, 1, 1));
         for (let i = 0; i < 60; i++) {
-          gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, px);
+          finish();
           const t = performance.now();
           toybeltTest.line('tick 1');
           toybeltTest.deliver();
-          gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, px);
+          finish();
           out.push(performance.now() - t);
         }
         return out;
@@ -131,10 +146,10 @@ try {
   await browser.close();
   await server.stop();
 }
-console.log(`crank held, 1280x720, ${frameCount} frames at 30 Hz, median of ${runs} (interleaved; one core = 100 %):`);
+console.log(`${engine}, crank held, ${width}x${height}@${dpr}, ${frameCount} frames at 30 Hz, median of ${runs} (interleaved; one core = 100 %):`);
 for (const [name, m] of results) {
   console.log(`  ${name}: ${median(m.cpuPct).toFixed(1)} % CPU (${m.cpuPct.map((x) => x.toFixed(1)).join(', ')}), ` +
-              `${median(m.cpuMs).toFixed(2)} ms CPU a frame in all of Chromium, ${median(m.turnMs).toFixed(2)} ms in the page's turn, ` +
+              `${median(m.cpuMs).toFixed(2)} ms CPU a frame in all of the browser, ${median(m.turnMs).toFixed(2)} ms in the page's turn, ` +
               `${median(m.doneMs).toFixed(2)} ms to the frame finished (${m.doneMs.map((x) => x.toFixed(1)).join(', ')}); ` +
               `${median(m.calls)} WebGL calls, ${median(m.tris)} triangles, ${median(m.px)} pixels a frame; ` +
               Object.entries(m.byType).map(([k, v]) => `${k} ${median(v).toFixed(1)} %`).join(', '));

@@ -27,11 +27,12 @@ export async function openTestPage(browser, siteUrl, { width = 1280, height = 72
 }
 
 // From now on window.glCalls counts the page's WebGL calls: those named, or
-// every one.
+// every one (none on the 2D canvas painter).
 export async function countGlCalls(page, names = null) {
   await page.evaluate((only) => {
     const gl = toybeltTest.gl();
     window.glCalls = 0;
+    if (!gl) return;
     const all = Object.getOwnPropertyNames(Object.getPrototypeOf(gl))
       .filter((name) => typeof gl[name] === 'function' && name !== 'constructor');
     for (const name of only || all) {
