@@ -24,13 +24,16 @@ let passed = 0, failed = 0;
 async function check(name, fn) {
   if (only && !only.test(name)) return;
   if (other && !other.checks.test(name)) return;
+  // How long each check takes, for keeping the browser tests short.
+  const t0 = Date.now();
+  const took = () => ` (${((Date.now() - t0) / 1000).toFixed(1)} s)`;
   try {
     await fn();
     passed++;
-    console.log('ok ' + name);
+    console.log('ok ' + name + took());
   } catch (e) {
     failed++;
-    console.log('FAILED ' + name + ': ' + (e && e.message ? e.message : e));
+    console.log('FAILED ' + name + took() + ': ' + (e && e.message ? e.message : e));
   }
 }
 function assert(cond, why) { if (!cond) throw new Error(why); }
@@ -280,22 +283,28 @@ try {
   });
 
   // The 2D canvas painter shows what WebGL shows: the same steps on both,
-  // frame against frame. The two rasterise edges and smooth pictures a
-  // little differently (measured: 2 to 6 % of pixels differ, up to 0.3 % by
-  // more than 8 of 255 and 0.07 % by more than 32, at glyph and shape edges). With
+  // frame against frame. The two rasterise edges a little differently
+  // (measured at 1000x600: up to 0.21 % of the pixels differ by more than 8
+  // of 255, 0.0023 % by more than 32, along shape edges). With
   // the crank held it copies a small part of the stage a frame, and nothing
   // when nothing changed.
   await check('the 2D canvas shows the WebGL picture', async () => {
-    const s = { width: 844, height: 390, dpr: 3, own: true };
+    const s = { width: 1000, height: 600, dpr: 1, own: true };
     const gl = await openTestPage(browser, server.url, s);
+    // The kept picture as bytes; base64 crosses to the test far faster than an array.
+    const frameOf = (page) => page.evaluate(() => {
+      const f = toybeltTest.readFrame();
+      let bin = '';
+      for (let i = 0; i < f.length; i += 0x8000) bin += String.fromCharCode.apply(null, f.subarray(i, i + 0x8000));
+      return btoa(bin);
+    }).then((b) => Buffer.from(b, 'base64'));
     const px = await openTestPage(browser, server.url, { ...s, query: 'renderer=2d' });
     const steps = [['splash', ['wait 3000']], ['belt', toBelt.slice(1)], ['menu open', pushLion.slice(0, 1)],
       ['bottle pushed', pushLion.slice(1)], ['crank held', ['press areaZentoDriver.rotateButtonOver', 'tick 8']]];
     for (const [step, lines] of steps) {
       await expectLines(gl, lines);
       await expectLines(px, lines);
-      const a = await gl.evaluate(() => Array.from(toybeltTest.readFrame()));
-      const b = await px.evaluate(() => Array.from(toybeltTest.readFrame()));
+      const [a, b] = await Promise.all([frameOf(gl), frameOf(px)]);
       assert(a.length === b.length, `${step}: frames of ${a.length / 4} and ${b.length / 4} pixels`);
       let over8 = 0, over32 = 0;
       for (let i = 0; i < a.length; i += 4) {
@@ -304,7 +313,7 @@ try {
         if (d > 32) over32++;
       }
       const n = a.length / 4;
-      assert(over8 < n * 0.01 && over32 < n * 0.002,
+      assert(over8 < n * 0.005 && over32 < n * 0.0002,
              `${step}: ${over8} pixels differ from WebGL's by more than 8, ${over32} by more than 32, of ${n}`);
     }
     const r = await px.evaluate(() => {

@@ -317,10 +317,14 @@
                     vt = t; vc = c; }`;
     // u from 2 on samples the picture atlas, from 0 the text atlas; shapes
     // (u below 0) are their colour alone.
+    // Everything leaves premultiplied and is blended so: texels are smoothed
+    // premultiplied (the text atlas is white, so its alpha is all there is;
+    // the pictures are uploaded premultiplied), which leaves no dark fringe
+    // round a scaled text or picture, as the app's own rasteriser leaves none.
     const fs = `precision mediump float; uniform sampler2D a; uniform sampler2D b; varying vec2 vt; varying vec4 vc;
-      void main() { if (vt.x < 0.0) { gl_FragColor = vc; return; }
-                    vec4 t = vt.x >= 2.0 ? texture2D(b, vec2(vt.x - 2.0, vt.y)) : texture2D(a, vt);
-                    gl_FragColor = t * vc; }`;
+      void main() { vec4 c = vec4(vc.rgb * vc.a, vc.a);
+                    if (vt.x < 0.0) { gl_FragColor = c; return; }
+                    gl_FragColor = vt.x >= 2.0 ? texture2D(b, vec2(vt.x - 2.0, vt.y)) * c : texture2D(a, vt).a * c; }`;
     const shader = (type, src) => {
       const s = gl.createShader(type);
       gl.shaderSource(s, src);
@@ -371,7 +375,7 @@
     tex = newTexture(gl.TEXTURE0, gl.LINEAR);
     gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, ATLAS, ATLAS, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);
     gl.enable(gl.BLEND);
-    gl.blendFunc(gl.SRC_ALPHA, gl.ONE_MINUS_SRC_ALPHA);
+    gl.blendFunc(gl.ONE, gl.ONE_MINUS_SRC_ALPHA);
     gl.clearColor(0, 0, 0, 1);
     // Every clear and draw is held to its rectangle.
     gl.enable(gl.SCISSOR_TEST);
@@ -425,7 +429,8 @@
   let emblemSize = null;
   function loadEmblems() {
     return fetch('emblems.png', { priority: 'low' }).then((r) => (r.ok ? r.blob() : Promise.reject(new Error(String(r.status)))))
-      .then((b) => createImageBitmap(b, { premultiplyAlpha: 'none' }))
+      // WebGL smooths them premultiplied; the 2D painter reads straight pixels.
+      .then((b) => createImageBitmap(b, { premultiplyAlpha: gl ? 'premultiply' : 'none' }))
       .then((img) => {
         if (gl) {
           newTexture(gl.TEXTURE1, gl.LINEAR);
