@@ -2,7 +2,7 @@
 // every check and every scenario; Firefox and WebKit the checks where
 // engines differ (sounds, input, drawing, the screen, the offline copy) and a set of
 // scenarios that together reach both belts, every super bottle family, the
-// trigger units, the weapon and the picker's pages.
+// trigger units, the weapon, the picker's pages and keyboard play.
 const SCENARIOS = [
   'belt_rabbit_tank.scn',               // the first belt and its crank
   'bottle_shake_and_open.scn',
@@ -20,6 +20,7 @@ const SCENARIOS = [
   'menus_unit_announcements.scn',
   'weapon_five_shots.scn',              // the weapon's two modes
   'weapon_take_up_and_put_away.scn',
+  'keys_play_both_belts.scn',           // keyboard play: Tab, the arrows, Enter and Space
 ];
 
 // Frames drawn in pieces against whole ones: the picture kept by the

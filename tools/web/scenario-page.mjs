@@ -54,7 +54,9 @@ export async function touch(page, touches) {
     if (t[0] === 'key') {
       const [, down, key, shift] = t;
       if (shift) await page.keyboard.down('Shift');
-      await (down ? page.keyboard.down(key) : page.keyboard.up(key));
+      // ' ' rather than "Space": puppeteer over BiDi (Firefox) knows only the former.
+      const k = key === 'Space' ? ' ' : key;
+      await (down ? page.keyboard.down(k) : page.keyboard.up(k));
       if (shift) await page.keyboard.up('Shift');
       continue;
     }

@@ -38,6 +38,10 @@ function freePort() {
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
+// Key names as puppeteer takes them, in WebDriver's key codes.
+const KEYS = { Tab: '\uE004', Enter: '\uE007', Shift: '\uE008', Escape: '\uE00C', Space: ' ', ArrowLeft: '\uE012',
+               ArrowUp: '\uE013', ArrowRight: '\uE014', ArrowDown: '\uE015' };
+
 // The function's source, called with the arguments WebDriver hands the
 // script; a promise it returns is awaited by the driver. Errors thrown by
 // the page since the last call come back beside the result.
@@ -54,6 +58,12 @@ class WebKitPage {
     this.session = null;
     this.dpr = null;
     this.viewport = { width: 1280, height: 720, deviceScaleFactor: 1 };
+    const key = (down) => async (name) => {
+      const code = KEYS[name] || name;
+      const a = this.session.actions({ async: true });
+      await (down ? a.keyDown(code) : a.keyUp(code)).perform();
+    };
+    this.keyboard = { down: key(true), up: key(false) };
   }
 
   on(type, fn) { (this.handlers[type] || (this.handlers[type] = [])).push(fn); return this; }
