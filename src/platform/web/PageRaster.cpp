@@ -95,7 +95,12 @@ const PageRaster::Picture& PageRaster::textFor(std::string_view s, int bucket, b
     if (w > 0 && h > 0) {
         scratch_.assign(static_cast<std::size_t>(w) * h * 4, 0);
         page_.render(s, bucket, bold, scratch_.data(), w, h);
-        p = premultiplied(scratch_.data(), w, h);
+        // White text: its coverage is all there is (as WebGL reads the atlas),
+        // whatever colour the page's canvas left where a glyph fades out.
+        p.w = w;
+        p.h = h;
+        p.px.resize(static_cast<std::size_t>(w) * h);
+        for (std::size_t i = 0; i < p.px.size(); ++i) p.px[i] = scratch_[i * 4 + 3] * 0x01010101u;
     }
     p.ascent = ascent;
     const std::size_t bytes = p.px.size() * 4;
