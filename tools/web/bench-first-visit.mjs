@@ -8,7 +8,9 @@
 // between the browser and the server, so the page's and the service worker's
 // fetches are both in (the page's share is read from the page's own log).
 // --cache-control: the header the server sends, as a host would.
+import fs from 'node:fs';
 import net from 'node:net';
+import path from 'node:path';
 import { launch, serve } from './browser.mjs';
 
 const argv = process.argv.slice(2);
@@ -189,5 +191,27 @@ for (const { profile, first, repeat } of rows) {
               `${repeat.map((r) => r.longTasks).join(', ')} (longest ${Math.round(Math.max(0, ...repeat.map((r) => r.longestTask || 0)))} ms); ` +
               `the decoder's longest step on the main thread: ${first.map((r) => (r.decodeStep ?? NaN).toFixed(1)).join(', ')} ms`);
 }
+// What the site weighs as the server sends it here: each file's gzip copy
+// where the build made one (Chromium asks for brotli only over HTTPS), else
+// the file; and as brotli, what an HTTPS host sends.
+const weigh = (dir, ext) => {
+  let n = 0, bytes = 0;
+  for (const e of fs.readdirSync(dir, { withFileTypes: true })) {
+    const f = path.join(dir, e.name);
+    if (e.isDirectory()) {
+      const sub = weigh(f, ext);
+      n += sub.n;
+      bytes += sub.bytes;
+    } else if (!/\.(br|gz)$/.test(e.name) && e.name !== 'probe.txt') {
+      n++;
+      bytes += fs.statSync(fs.existsSync(f + ext) ? f + ext : f).size;
+    }
+  }
+  return { n, bytes };
+};
+const gz = weigh(site, '.gz'), br = weigh(site, '.br');
+console.log(`the site: ${gz.n} files, ${kb(gz.bytes)} KB with gzip (${kb(br.bytes)} KB with brotli); a first visit fetched ` +
+            rows.map(({ profile, first }) => `${(100 * median(first.map((r) => r.total)) / gz.bytes).toFixed(1)} % of it (${profile.id})`).join(', ') +
+            ', HTTP headers included');
 const errors = rows.flatMap((r) => r.first.map((x) => x.errors)).reduce((a, b) => a + b, 0);
 console.log(`page errors: ${errors}`);

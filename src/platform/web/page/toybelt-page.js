@@ -1016,7 +1016,7 @@
   }
 
   function watchForUpdates(reg) {
-    const wasControlled = !!navigator.serviceWorker.controller;
+    let controlled = !!navigator.serviceWorker.controller;
     const consider = (w) => {
       if (!w) return;
       const check = () => { if (w.state === 'installed' && navigator.serviceWorker.controller) offerUpdate(w); };
@@ -1027,9 +1027,11 @@
     consider(reg.installing);
     reg.addEventListener('updatefound', () => consider(reg.installing));
     navigator.serviceWorker.addEventListener('controllerchange', () => {
-      // A first copy taking over the page changes nothing; a new release does.
-      if (wasControlled) location.reload();
-      else if (reg.active) reg.active.postMessage({ type: 'fill' });
+      // A first copy taking over the page changes nothing; a release
+      // replacing the one this page runs does.
+      if (controlled) location.reload();
+      controlled = true;
+      if (reg.active) reg.active.postMessage({ type: 'fill' });
     });
   }
 
