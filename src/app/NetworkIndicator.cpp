@@ -24,7 +24,6 @@ void NetworkIndicator::draw(Canvas& c) {
     // A wave icon of three arcs over a dot, struck through.
     const Point base{26, 27};
     const Color wave = Color::hex(0xffd6d6);
-    constexpr double kPi = 3.14159265358979323846;
     for (double r : {7.0, 12.5, 18.0}) {
         constexpr int kSteps = 8;
         for (int i = 0; i < kSteps; ++i) {

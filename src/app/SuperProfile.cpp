@@ -99,7 +99,7 @@ bool holds(const ProfileColumn& c, const ToyState& s) {
     return false;
 }
 
-SoundPtr resolve(const SoundLibrary& sounds, std::string_view name) {
+SoundPtr resolveSound(const SoundLibrary& sounds, std::string_view name) {
     return name.empty() ? nullptr : sounds.get(name);
 }
 
@@ -113,7 +113,7 @@ SuperProfile superProfileOf(const ToyState& state, const SoundLibrary& sounds) {
     p.isExistSuper = true;
     for (const auto& c : kColumns) {
         if (!holds(c, state)) continue;
-        for (const ProfileField& f : kProfileFields) p.*f.sound = resolve(sounds, c.*f.column);
+        for (const ProfileField& f : kProfileFields) p.*f.sound = resolveSound(sounds, c.*f.column);
         return p;
     }
     return p;

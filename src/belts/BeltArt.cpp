@@ -15,10 +15,6 @@ namespace toy::beltart {
 
 namespace {
 
-constexpr Color rgb(unsigned v) {
-    return {static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 8), static_cast<unsigned char>(v), 255};
-}
-
 constexpr Palette kCrankPalette{
     .bodyTop = rgb(0xe63946),
     .bodyBottom = rgb(0x8d0f1c),

@@ -19,9 +19,7 @@ namespace toy {
 namespace {
 
 constexpr const char* kFollowKey = "beltLamps";
-constexpr double kPi = 3.14159265358979323846;
 const Color kNeutral = Color::hex(0xfff1c9);
-const Color kWhite = Color::hex(0xffffff);
 // The buckle the bursts cover, and the heart they spring from.
 constexpr Rect kBuckle{296, 116, 720, 544};
 constexpr Point kHeart = beltart::kOverSlot;

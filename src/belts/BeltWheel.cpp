@@ -9,7 +9,6 @@
 namespace toy {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 }
 
 BeltWheel::BeltWheel(double radius, beltart::Palette palette, bool housing)

@@ -9,7 +9,6 @@
 namespace toy {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 // Crank: a quarter turn a position. Lever: four notches across its swing.
 constexpr double kCrankAngles[] = {0, 90, 180, 270};
 constexpr double kLeverAngles[] = {-45, -15, 15, 45};

@@ -5,7 +5,7 @@
 
 namespace toy {
 
-namespace {
+namespace nova {
 
 constexpr NamedChainText kChains[] = {
     {names::kChainStart, "novadriverStartSound"},
@@ -109,8 +109,8 @@ constexpr BeltTable kTable{
     .handle = BeltHandle::Lever,
 };
 
-}  // namespace
+}  // namespace nova
 
-const BeltTable& novaDriverTable() { return kTable; }
+const BeltTable& novaDriverTable() { return nova::kTable; }
 
 }  // namespace toy

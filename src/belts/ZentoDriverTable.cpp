@@ -4,7 +4,7 @@
 
 namespace toy {
 
-namespace {
+namespace zento {
 
 constexpr NamedChainText kChains[] = {
     {names::kChainStart, "zentoriverStartSound"},
@@ -99,8 +99,8 @@ constexpr BeltTable kTable{
     .handle = BeltHandle::Crank,
 };
 
-}  // namespace
+}  // namespace zento
 
-const BeltTable& zentoDriverTable() { return kTable; }
+const BeltTable& zentoDriverTable() { return zento::kTable; }
 
 }  // namespace toy

@@ -11,7 +11,6 @@ namespace toy {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 Point polar(Point c, double r, double deg) {
     double a = deg * kPi / 180.0;

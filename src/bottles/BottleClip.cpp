@@ -40,7 +40,6 @@ constexpr Rect kBodyHit{-60, -110, 120, 220};
 constexpr Point kWindowCentre{0, -14};
 constexpr double kWindowRadius = 38;
 
-const Color kWhite{255, 255, 255, 255};
 const Color kShade{0, 0, 0, 70};
 
 PartSpec bodySpec(const BottleLook& look) {

@@ -9,11 +9,6 @@ namespace toy {
 
 namespace {
 
-constexpr Color rgb(unsigned v) {
-    return {static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 8),
-            static_cast<unsigned char>(v), 255};
-}
-
 using E = Emblem;
 
 constexpr BottleLook kLooks[] = {

@@ -27,8 +27,6 @@ const Side kSides[] = {
 };
 const Side& sideOf(const std::string& mode) { return mode == kSides[0].mode ? kSides[0] : kSides[1]; }
 
-const Color kWhite{255, 255, 255, 255};
-const Color kBlack{0, 0, 0, 255};
 const Color kOff{60, 62, 74, 255};
 
 constexpr double kHalfX = 116;  // the halves' centres, left and right of the grip

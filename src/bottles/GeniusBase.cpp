@@ -15,13 +15,11 @@ namespace toy {
 
 namespace {
 
-const Color kWhite{255, 255, 255, 255};
-const Color kBlack{0, 0, 0, 255};
-const Color kShade{0, 0, 0, 80};
+const Color kGeniusShade{0, 0, 0, 80};
 
-constexpr Rect kBody{-166, -120, 332, 248};
+constexpr Rect kGeniusBody{-166, -120, 332, 248};
 constexpr Point kWindow{0, 24};
-constexpr double kWindowRadius = 48;
+constexpr double kGeniusWindowRadius = 48;
 constexpr Point kActivation{-100, -46};
 constexpr double kActivationRadius = 46;  // a 92 px dial
 constexpr Point kReady{100, -46};
@@ -36,14 +34,14 @@ PartSpec bodySpec(const SuperLook& look) {
     PartSpec s;
     s.frames = 2;
     s.labels = {{2, names::kActive}};
-    s.hitRect = kBody;
+    s.hitRect = kGeniusBody;
     s.draw = [&look](Canvas& c, const Clip& self) {
         const bool inside = self.currentFrame() == 2;
         const Color rim = look.body.mixed(kBlack, 0.45);
-        c.fillEllipse({-150, 114, 300, 24}, kShade);
+        c.fillEllipse({-150, 114, 300, 24}, kGeniusShade);
         // The wide body, with its cap set into the top edge.
-        c.fillGradientRoundRect(kBody, 44, look.body.mixed(kWhite, 0.3), look.body.mixed(kBlack, 0.25));
-        c.strokeRoundRect(kBody, 44, 4, rim);
+        c.fillGradientRoundRect(kGeniusBody, 44, look.body.mixed(kWhite, 0.3), look.body.mixed(kBlack, 0.25));
+        c.strokeRoundRect(kGeniusBody, 44, 4, rim);
         c.fillGradientRoundRect({-64, -114, 128, 20}, 9, look.accent.mixed(kWhite, 0.3), look.accent);
         c.strokeRoundRect({-64, -114, 128, 20}, 9, 2, look.accent.mixed(kBlack, 0.4));
         c.fillRoundRect({-150, -84, 14, 180}, 7, kWhite.withAlpha(0.3));
@@ -51,13 +49,13 @@ PartSpec bodySpec(const SuperLook& look) {
         c.fillRoundRect({-156, -74, 312, 56}, 28, look.body.mixed(kBlack, 0.18));
         c.fillRoundRect({-156, -74, 312, 6}, 3, look.accent.withAlpha(0.6));
         // The window: dark until the belt takes the bottle in, then the inside glows.
-        c.fillCircle(kWindow, kWindowRadius + 7, look.accent);
-        c.fillCircle(kWindow, kWindowRadius, inside ? look.glow : look.body.mixed(kBlack, 0.6));
+        c.fillCircle(kWindow, kGeniusWindowRadius + 7, look.accent);
+        c.fillCircle(kWindow, kGeniusWindowRadius, inside ? look.glow : look.body.mixed(kBlack, 0.6));
         if (inside) {
             for (int i = 0; i < 8; ++i) {
                 double a = i * 3.14159265358979 / 4;
                 Point from{kWindow.x + std::cos(a) * 20, kWindow.y + std::sin(a) * 20};
-                Point to{kWindow.x + std::cos(a) * (kWindowRadius - 4), kWindow.y + std::sin(a) * (kWindowRadius - 4)};
+                Point to{kWindow.x + std::cos(a) * (kGeniusWindowRadius - 4), kWindow.y + std::sin(a) * (kGeniusWindowRadius - 4)};
                 c.strokeLine(from, to, 5, look.accent.withAlpha(0.6));
             }
         }
@@ -79,7 +77,7 @@ PartSpec activationSpec(const SuperLook& look) {
         const int f = self.currentFrame();
         const bool on = f > 1;
         const double turn = (f - 1) * 40.0;
-        c.fillCircle({0, 4}, kActivationRadius, kShade);
+        c.fillCircle({0, 4}, kActivationRadius, kGeniusShade);
         c.fillCircle({0, 0}, kActivationRadius, on ? look.glow : look.body.mixed(kBlack, 0.35));
         c.strokeCircle({0, 0}, kActivationRadius - 3, 5, look.accent);
         // A dial with four notches; it turns through its run.

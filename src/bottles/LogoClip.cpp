@@ -15,7 +15,6 @@ namespace {
 constexpr int kActive = 2, kLit = 7, kUnactive = 8, kDim = 12;
 
 const Color kGrey{120, 124, 136, 255};
-const Color kWhite{255, 255, 255, 255};
 const Color kDark{24, 26, 34, 255};
 
 Color lit(Color c, double glow) { return kGrey.mixed(c, 0.25 + 0.75 * glow); }

@@ -18,8 +18,6 @@ namespace toy {
 
 namespace {
 
-const Color kWhite{255, 255, 255, 255};
-const Color kBlack{0, 0, 0, 255};
 
 constexpr Rect kBody{-168, -120, 336, 248};
 constexpr Rect kChamber{-58, -84, 116, 146};
@@ -30,7 +28,7 @@ constexpr double kSummonScale = 0.6;
 constexpr double kHingeX = 166;
 constexpr double kHingeY = 6;
 constexpr Rect kDoorLeft{0, -106, 104, 214};
-constexpr Point kLever{0, 98};
+constexpr Point kMagmaLever{0, 98};
 constexpr Rect kLeverSlot{-64, -32, 128, 64};  // a 128 x 64 lever
 
 Rect mirrored(Rect r) { return {-r.x - r.w, r.y, r.w, r.h}; }
@@ -105,7 +103,7 @@ void MagmaBase::build() {
         addChild(door);
     }
     auto lever = makePart(stage(), names::kLeverButton, leverSpec(look_));
-    lever->setPos(kLever.x, kLever.y);
+    lever->setPos(kMagmaLever.x, kMagmaLever.y);
     addChild(lever);
 }
 

@@ -8,7 +8,7 @@
 namespace toy {
 
 namespace {
-const Color kPanel{40, 44, 58, 120};
+const Color kOverSlotPanel{40, 44, 58, 120};
 
 bool isOpen(Clip* bottle) {
     auto* b = dynamic_cast<BottleToy*>(bottle);
@@ -120,7 +120,7 @@ void OverSlotHolder::countMagma(SlotRecord& superRecord, bool superLeft) {
 void OverSlotHolder::draw(Canvas& c) {
     // The over-slot has no window of its own: a super bottle covers both slots.
     if (!container().visible() || newSymbolName.empty() || newSymbolName == names::kNone) return;
-    c.fillRoundRect({-36, -136, 72, 16}, 8, kPanel);
+    c.fillRoundRect({-36, -136, 72, 16}, 8, kOverSlotPanel);
     drawCount(c, -128);
 }
 

@@ -11,10 +11,10 @@ namespace {
 
 // The visible shake, one entry a tick; smaller than a normal bottle's, as
 // the super bottle is heavier.
-struct Jitter {
+struct SuperJitter {
     double dx, deg;
 };
-constexpr std::array<Jitter, 6> kShakeJitter{{{-3, -3}, {2, 2.5}, {-1.5, -2}, {3, 3}, {-2, -2.5}, {1.5, 2}}};
+constexpr std::array<SuperJitter, 6> kSuperShakeJitter{{{-3, -3}, {2, 2.5}, {-1.5, -2}, {3, 3}, {-2, -2.5}, {1.5, 2}}};
 
 PartSpec bodySpec() {
     PartSpec s;
@@ -48,7 +48,7 @@ void SuperBottleClip::restBody() {
 }
 
 void SuperBottleClip::shakeTick() {
-    const auto& j = kShakeJitter[static_cast<std::size_t>(shakeTicks_++) % kShakeJitter.size()];
+    const auto& j = kSuperShakeJitter[static_cast<std::size_t>(shakeTicks_++) % kSuperShakeJitter.size()];
     baseBottle().setX(j.dx);
     baseBottle().setRotation(j.deg);
 }

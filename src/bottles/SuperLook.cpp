@@ -4,13 +4,8 @@ namespace toy {
 
 namespace {
 
-constexpr Color rgb(unsigned v) {
-    return {static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 8),
-            static_cast<unsigned char>(v), 255};
-}
-
 // The colours follow the picker's tiles, so a bottle looks the same in both places.
-constexpr SuperLook kLooks[] = {
+constexpr SuperLook kSuperLooks[] = {
     {"genius", "corvial_base_super", SuperKind::Genius, "GENIUS", rgb(0xf5f5f5), rgb(0xffc300), rgb(0xfff3b0),
      Emblem::Star, {"geniusActiveSound", "geniusGreatAllYaySound", "geniusStartSound"}},
     {"musclegalaxy", "corvial_base_musclegalaxy", SuperKind::Genius, "MUSCLE GALAXY", rgb(0x3a0ca3), rgb(0xff8fab),
@@ -26,10 +21,10 @@ constexpr SuperLook kLooks[] = {
 
 }  // namespace
 
-std::span<const SuperLook> superLooks() { return kLooks; }
+std::span<const SuperLook> superLooks() { return kSuperLooks; }
 
 const SuperLook* findSuperLook(std::string_view key) {
-    for (const auto& look : kLooks)
+    for (const auto& look : kSuperLooks)
         if (look.id == key || look.baseClass == key) return &look;
     return nullptr;
 }

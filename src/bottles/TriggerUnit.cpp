@@ -14,7 +14,7 @@ namespace toy {
 
 namespace {
 
-constexpr UnitProfile kUnits[] = {
+constexpr UnitProfile kUnitProfiles[] = {
     {names::kUnitSurge, "SURGE", Color{255, 140, 66, 255}, Color{255, 226, 64, 255},
      {"surgeActive2Sound", "surgeMaxONSound", "surgeMaxONLoopSound"},
      {"surgeActiveSound", "surgeONSound", "surgeStartSound"}},
@@ -24,25 +24,24 @@ constexpr UnitProfile kUnits[] = {
 };
 
 constexpr Point kButtonCentre{0, 10};
-constexpr double kButtonRadius = 38;  // a 76 px button: big enough for a thumb
-const Color kDark{24, 26, 34, 255};
-const Color kWhite{255, 255, 255, 255};
+constexpr double kUnitButtonRadius = 38;  // a 76 px button: big enough for a thumb
+const Color kUnitDark{24, 26, 34, 255};
 
 PartSpec buttonSpec(const UnitProfile& p) {
     PartSpec s;
     s.frames = 6;
     s.labels = {{2, names::kActive}};
     s.endsAt = {{6, 1}};  // the pressing run springs back to rest
-    s.hitRect = Rect{kButtonCentre.x - kButtonRadius, kButtonCentre.y - kButtonRadius, kButtonRadius * 2,
-                     kButtonRadius * 2};
+    s.hitRect = Rect{kButtonCentre.x - kUnitButtonRadius, kButtonCentre.y - kUnitButtonRadius, kUnitButtonRadius * 2,
+                     kUnitButtonRadius * 2};
     s.hitIsEllipse = true;
     s.draw = [&p](Canvas& c, const Clip& self) {
         int f = self.currentFrame();
         double press = f == 1 ? 0 : (f <= 3 ? 1.0 : (6.0 - f) / 3.0);
-        c.fillCircle({kButtonCentre.x, kButtonCentre.y + 4}, kButtonRadius, kDark);
-        c.fillCircle({kButtonCentre.x, kButtonCentre.y + 3 * press}, kButtonRadius - 2,
-                     p.button.mixed(kDark, 0.25 * press));
-        c.strokeCircle({kButtonCentre.x, kButtonCentre.y + 3 * press}, kButtonRadius - 2, 3,
+        c.fillCircle({kButtonCentre.x, kButtonCentre.y + 4}, kUnitButtonRadius, kUnitDark);
+        c.fillCircle({kButtonCentre.x, kButtonCentre.y + 3 * press}, kUnitButtonRadius - 2,
+                     p.button.mixed(kUnitDark, 0.25 * press));
+        c.strokeCircle({kButtonCentre.x, kButtonCentre.y + 3 * press}, kUnitButtonRadius - 2, 3,
                        p.button.mixed(kWhite, 0.5));
     };
     return s;
@@ -50,7 +49,7 @@ PartSpec buttonSpec(const UnitProfile& p) {
 
 }  // namespace
 
-std::span<const UnitProfile> unitProfiles() { return kUnits; }
+std::span<const UnitProfile> unitProfiles() { return kUnitProfiles; }
 
 void TriggerUnit::build() {
     auto& root = Root::of(*this);
@@ -83,10 +82,10 @@ void TriggerUnit::onActiveButton() {
 
 void TriggerUnit::draw(Canvas& c) {
     // The device: a plate with a name strip and a lamp that is lit in max mode.
-    c.fillRoundRect({-75, -55, 150, 110}, 20, kDark);
+    c.fillRoundRect({-75, -55, 150, 110}, 20, kUnitDark);
     c.fillGradientRoundRect({-71, -51, 142, 102}, 17, profile_.body.mixed(kWhite, 0.2),
-                            profile_.body.mixed(kDark, 0.3));
-    c.fillRoundRect({-44, -50, 88, 16}, 8, kDark.withAlpha(0.5));
+                            profile_.body.mixed(kUnitDark, 0.3));
+    c.fillRoundRect({-44, -50, 88, 16}, 8, kUnitDark.withAlpha(0.5));
     fittedText(c, profile_.shortName, {0, -42}, 80, 12, kWhite);
     Color lamp = isMaxSurgeOn ? profile_.button : Color{70, 70, 80, 255};
     for (Point at : kLampAt) {

@@ -18,7 +18,7 @@ namespace {
 
 // The second screen's left menu behaves as the first's and wears the second
 // belt's colour.
-constexpr std::array kKinds = {
+constexpr std::array kSlotMenuKinds = {
     SlotMenuKind{names::kMenuLeft, true, 0xef476f, {16, 110, 220, 510}},
     SlotMenuKind{names::kMenuLeftNova, true, 0x8e5cf7, {16, 110, 220, 510}},
     SlotMenuKind{names::kMenuRight, false, 0x118ab2, {1044, 110, 220, 510}},
@@ -26,7 +26,7 @@ constexpr std::array kKinds = {
 
 }  // namespace
 
-std::span<const SlotMenuKind> slotMenuKinds() { return kKinds; }
+std::span<const SlotMenuKind> slotMenuKinds() { return kSlotMenuKinds; }
 
 Rect SlotMenu::buttonRect() const { return {kind_.area.x + 14, kind_.area.y + 140, kind_.area.w - 28, 180}; }
 

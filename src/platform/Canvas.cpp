@@ -6,7 +6,6 @@
 namespace toy {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kCornerSegments = 6;
 constexpr int kMinEllipseSegments = 16, kMaxEllipseSegments = 64;
 

@@ -10,7 +10,6 @@ namespace toy {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 // A fingerprint taken a word at a time. Each step, h = (h ^ w) * odd, is one to
 // one in h, so two drawings that differ in a single word never print alike.

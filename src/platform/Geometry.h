@@ -68,10 +68,17 @@ struct Color {
         };
         return {m(r, o.r), m(g, o.g), m(b, o.b), m(a, o.a)};
     }
-    static Color hex(unsigned rgb, unsigned char alpha = 255) {
+    static constexpr Color hex(unsigned rgb, unsigned char alpha = 255) {
         return {static_cast<unsigned char>(rgb >> 16), static_cast<unsigned char>(rgb >> 8),
                 static_cast<unsigned char>(rgb), alpha};
     }
 };
+
+constexpr double kPi = 3.14159265358979323846;
+
+// An opaque colour written 0xRRGGBB, for tables of constants.
+constexpr Color rgb(unsigned v) { return Color::hex(v); }
+constexpr Color kWhite{255, 255, 255, 255};
+constexpr Color kBlack{0, 0, 0, 255};
 
 }  // namespace toy

@@ -10,7 +10,6 @@ namespace toy {
 
 namespace {
 constexpr int kLastFlashFrame = 7;
-constexpr double kPi = 3.14159265358979323846;
 }  // namespace
 
 void MuzzleFlash::build() {

@@ -17,7 +17,6 @@ namespace toy {
 
 namespace {
 const std::string kHoldWatch = "handleButtonHold";
-constexpr double kPi = 3.14159265358979323846;
 }  // namespace
 
 void WeaponMode::build() {

@@ -4,11 +4,6 @@ namespace toy {
 
 namespace {
 
-constexpr Color rgb(unsigned v) {
-    return {static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 8),
-            static_cast<unsigned char>(v), 255};
-}
-
 constexpr WeaponModeData kModes[] = {
     {names::kModeChocodangun, names::kModeChocodongun, "DAN", "chocodondangunModeDanSound",
      {"chocodondangunAttack1Sound", "chocodondangunAttack2Sound", "chocodondangunAttack3Sound",

@@ -23,7 +23,7 @@ constexpr WeaponItemRow kItems[] = {
     {names::kMenuItemValenbuster, names::kModeChocodangun, {150, 170, 440, 400}},
     {names::kMenuItemTeskgablade, names::kModeChocodongun, {690, 170, 440, 400}},
 };
-constexpr Rect kClose{1104, 56, 96, 96};
+constexpr Rect kWeaponClose{1104, 56, 96, 96};
 
 }  // namespace
 
@@ -37,7 +37,7 @@ void WeaponPage::build() {
         });
         addChild(area);
     }
-    auto close = stage().make<TouchArea>(kClose);
+    auto close = stage().make<TouchArea>(kWeaponClose);
     close->setName(names::kButtonWeaponClose);
     close->on(PointerType::Click, [this](const PointerEvent&) { closeMenu(); });
     addChild(close);
@@ -75,7 +75,7 @@ void WeaponPage::draw(Canvas& c) {
         c.text("tap to take it up", {r.x + r.w / 2, r.y + r.h - 40}, 28, Color::hex(0xf1faee),
                Align::Centre, true);
     }
-    drawCrossTile(c, kClose, Color::hex(0xe63946), Color::hex(0xf1faee), nullptr);
+    drawCrossTile(c, kWeaponClose, Color::hex(0xe63946), Color::hex(0xf1faee), nullptr);
 }
 
 }  // namespace toy

@@ -8,8 +8,8 @@
 namespace toy {
 namespace {
 
-struct Toy {
-    explicit Toy(bool withRipple = true) {
+struct FlowToy {
+    explicit FlowToy(bool withRipple = true) {
         HeadlessWorld::Options o;
         o.sink = &trace;
         o.soundMs = 100;
@@ -47,7 +47,7 @@ TEST(Splash, ThePlayButtonWorksFromItsEightyFourthFrameOn) {
     // Frame n of the splash is reached on tick n-1 (tick n at n*1000/30 ms).
     const Case cases[] = {{0, 1}, {2733, 1}, {2766, 2}, {4100, 2}, {9000, 2}};
     for (const auto& c : cases) {
-        Toy toy;
+        FlowToy toy;
         toy.world->advanceTo(c.at);
         toy.tapPlay();
         EXPECT_EQ(toy.root().currentFrame(), c.rootFrame) << "tap at " << c.at;
@@ -55,7 +55,7 @@ TEST(Splash, ThePlayButtonWorksFromItsEightyFourthFrameOn) {
 }
 
 TEST(Splash, RepeatsItsLastFortyFramesWhileWaiting) {
-    Toy toy;
+    FlowToy toy;
     auto splash = toy.root().child("playButton");
     std::vector<int> frames;
     for (int i = 0; i < 200; ++i) {
@@ -69,7 +69,7 @@ TEST(Splash, RepeatsItsLastFortyFramesWhileWaiting) {
 }
 
 TEST(Ripple, EveryTapShowsOneRemovedFourHundredMsAfterItsOwnTap) {
-    Toy toy;
+    FlowToy toy;
     toy.tapAt({100, 100});
     toy.world->advance(150);
     toy.tapAt({900, 500});
@@ -86,7 +86,7 @@ TEST(Ripple, EveryTapShowsOneRemovedFourHundredMsAfterItsOwnTap) {
 }
 
 TEST(Ripple, SurvivesAScreenChangeAndDoesNotCatchTaps) {
-    Toy toy;
+    FlowToy toy;
     toy.world->advanceTo(3000);
     toy.tapPlay();  // this tap's ripple outlives the splash
     EXPECT_EQ(toy.root().currentFrame(), 2);
@@ -98,7 +98,7 @@ TEST(Ripple, SurvivesAScreenChangeAndDoesNotCatchTaps) {
 }
 
 TEST(Ripple, AMissingRippleClassIsTracedAndNothingElseChanges) {
-    Toy toy(false);
+    FlowToy toy(false);
     toy.world->advanceTo(3000);
     toy.tapPlay();
     EXPECT_EQ(toy.root().currentFrame(), 2);

@@ -57,7 +57,7 @@ TEST(ToyState, StateFieldsShowSoundsByNameAndFlagsAsWords) {
 }
 
 // Both slots loaded, in the belt and transformed: what a clear starts from.
-void loadBoth(ToyWorld& t) {
+void loadBothBelts(ToyWorld& t) {
     ASSERT_TRUE(t.root().findInArray("rabbit", true));
     ASSERT_TRUE(t.root().findInArray("dragonmagma", false));
     for (SlotRecord* s : {&t.state().itemLeft, &t.state().itemRight}) s->indriver = s->ready = true;
@@ -79,7 +79,7 @@ TEST(ToyState, ClearsEmptyTheirSlotsOnly) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ToyWorld t;
-        loadBoth(t);
+        loadBothBelts(t);
         const ToyState before = t.state();
         c.clear(t.root());
         const ToyState& after = t.state();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <numbers>
 
 #include "Loudness.h"
 #include "SoundCatalog.h"
@@ -17,12 +18,11 @@ using assetgen::integratedLoudness;
 using assetgen::truePeakDb;
 
 constexpr int kRate = 22050;
-constexpr double kPi = 3.14159265358979323846;
 
 std::vector<float> tone(double freq, double peakDb, double sec, double phase = 0) {
     std::vector<float> b(static_cast<size_t>(sec * kRate));
     const double a = std::pow(10.0, peakDb / 20.0);
-    for (size_t i = 0; i < b.size(); ++i) b[i] = static_cast<float>(a * std::sin(2 * kPi * freq * i / kRate + phase));
+    for (size_t i = 0; i < b.size(); ++i) b[i] = static_cast<float>(a * std::sin(2 * std::numbers::pi * freq * i / kRate + phase));
     return b;
 }
 std::vector<float> silence(double sec) { return std::vector<float>(static_cast<size_t>(sec * kRate), 0.0f); }
@@ -59,7 +59,7 @@ TEST(LoudnessMeter, ReadsTonesOfKnownLevel) {
 
 TEST(LoudnessMeter, FindsPeaksBetweenSamples) {
     // At a quarter of the rate, 45 degrees off, every sample sits 3 dB under the crest.
-    auto quarter = tone(kRate / 4.0, -6, 0.5, kPi / 4);
+    auto quarter = tone(kRate / 4.0, -6, 0.5, std::numbers::pi / 4);
     quarter.resize(quarter.size() / 4 * 4);  // whole periods, so it loops cleanly
     double samplePeak = 0;
     for (float s : quarter) samplePeak = std::max(samplePeak, static_cast<double>(std::fabs(s)));

@@ -5,20 +5,20 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <numbers>
 
 #include "Pitch.h"
 
 namespace {
 
-constexpr int kRate = 16000;
-constexpr double kPi = 3.14159265358979323846;
+constexpr int kPitchRate = 16000;
 
 // A steady vowel: a glottal pulse train at f0 through resonances at 700 and 1200 Hz.
 std::vector<float> vowel(double f0, double sec) {
-    std::vector<double> x(static_cast<size_t>(sec * kRate), 0.0);
-    for (double t = 0; t < sec; t += 1.0 / f0) x[static_cast<size_t>(t * kRate)] = 1.0;
+    std::vector<double> x(static_cast<size_t>(sec * kPitchRate), 0.0);
+    for (double t = 0; t < sec; t += 1.0 / f0) x[static_cast<size_t>(t * kPitchRate)] = 1.0;
     for (double formant : {700.0, 1200.0}) {
-        const double r = std::exp(-kPi * 160.0 / kRate), w = 2 * kPi * formant / kRate;
+        const double r = std::exp(-std::numbers::pi * 160.0 / kPitchRate), w = 2 * std::numbers::pi * formant / kPitchRate;
         double y1 = 0, y2 = 0;
         for (auto& v : x) {
             const double y = v + 2 * r * std::cos(w) * y1 - r * r * y2;
@@ -50,28 +50,28 @@ double pitchOf(const std::vector<float>& x) {
     // Autocorrelation over the middle of the sound, 60-500 Hz; the shortest lag
     // that nearly matches the best, so a period twice as long never wins.
     const size_t from = x.size() / 4, len = x.size() / 2;
-    std::vector<double> acc(kRate / 60 + 2, 0.0);
+    std::vector<double> acc(kPitchRate / 60 + 2, 0.0);
     double best = 0;
-    for (size_t lag = kRate / 500; lag <= kRate / 60 + 1; ++lag) {
+    for (size_t lag = kPitchRate / 500; lag <= kPitchRate / 60 + 1; ++lag) {
         for (size_t i = from; i < from + len && i + lag < x.size(); ++i) acc[lag] += static_cast<double>(x[i]) * x[i + lag];
         best = std::max(best, acc[lag]);
     }
-    for (size_t lag = kRate / 500 + 1; lag <= kRate / 60; ++lag)
+    for (size_t lag = kPitchRate / 500 + 1; lag <= kPitchRate / 60; ++lag)
         if (acc[lag] >= 0.9 * best && acc[lag] >= acc[lag - 1] && acc[lag] >= acc[lag + 1])
-            return static_cast<double>(kRate) / static_cast<double>(lag);
+            return static_cast<double>(kPitchRate) / static_cast<double>(lag);
     return 0;
 }
 
 // Energy between lo and hi Hz, from a smooth (short-window) spectrum.
 double band(const std::vector<float>& x, double lo, double hi) {
-    const size_t len = kRate / 20;
+    const size_t len = kPitchRate / 20;
     double total = 0;
     for (size_t at = x.size() / 4; at + len < x.size() * 3 / 4; at += len) {
         for (double f = lo; f < hi; f += 10) {
-            const double w = 2 * kPi * f / kRate, c = 2 * std::cos(w);
+            const double w = 2 * std::numbers::pi * f / kPitchRate, c = 2 * std::cos(w);
             double s1 = 0, s2 = 0;
             for (size_t i = 0; i < len; ++i) {
-                const double win = 0.5 - 0.5 * std::cos(2 * kPi * static_cast<double>(i) / len);
+                const double win = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * static_cast<double>(i) / len);
                 const double s0 = x[at + i] * win + c * s1 - s2;
                 s2 = s1;
                 s1 = s0;
@@ -108,10 +108,10 @@ TEST(PitchShift, MovesThePitchAndKeepsTheFormants) {
         bool keepsFormants;
     };
     const Case cases[] = {
-        {"up five semitones", assetgen::shiftPitch(original, kRate, 5), 5, true},
-        {"down three semitones", assetgen::shiftPitch(original, kRate, -3), -3, true},
-        {"up a fifth", assetgen::shiftPitch(original, kRate, 7), 7, true},
-        {"down an octave", assetgen::shiftPitch(original, kRate, -12), -12, true},
+        {"up five semitones", assetgen::shiftPitch(original, kPitchRate, 5), 5, true},
+        {"down three semitones", assetgen::shiftPitch(original, kPitchRate, -3), -3, true},
+        {"up a fifth", assetgen::shiftPitch(original, kPitchRate, 7), 7, true},
+        {"down an octave", assetgen::shiftPitch(original, kPitchRate, -12), -12, true},
         // The control: a sped-up tape moves the formants and must fail the check.
         {"sped up five semitones", speedUp(original, 5), 5, false},
     };
@@ -129,9 +129,9 @@ TEST(PitchShift, MovesThePitchAndKeepsTheFormants) {
 }
 
 TEST(PitchShift, LeavesSilenceAndEmptyInputAlone) {
-    EXPECT_TRUE(assetgen::shiftPitch({}, kRate, 4).empty());
+    EXPECT_TRUE(assetgen::shiftPitch({}, kPitchRate, 4).empty());
     const std::vector<float> quiet(4000, 0.0f);
-    const auto out = assetgen::shiftPitch(quiet, kRate, 4);
+    const auto out = assetgen::shiftPitch(quiet, kPitchRate, 4);
     ASSERT_EQ(out.size(), quiet.size());
     EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float v) { return v == 0.0f; }));
 }

@@ -8,12 +8,12 @@
 #include <iomanip>
 #include <iostream>
 #include <map>
+#include <numbers>
 
 #include "WavFile.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 std::vector<double> asDouble(const std::vector<int16_t>& s) {
     std::vector<double> x(s.size());
@@ -23,7 +23,7 @@ std::vector<double> asDouble(const std::vector<int16_t>& s) {
 
 // |DFT| of x at one frequency.
 double goertzel(const double* x, size_t n, double freq, int rate) {
-    const double w = 2 * kPi * freq / rate, c = 2 * std::cos(w);
+    const double w = 2 * std::numbers::pi * freq / rate, c = 2 * std::cos(w);
     double s1 = 0, s2 = 0;
     for (size_t i = 0; i < n; ++i) {
         const double s0 = x[i] + c * s1 - s2;
@@ -38,7 +38,7 @@ double goertzel(const double* x, size_t n, double freq, int rate) {
 double wobble(const std::vector<double>& x, int rate, double freq) {
     std::vector<double> env(x.size());
     double e = 0, mean = 0;
-    const double a = 1 - std::exp(-2 * kPi * 250.0 / rate);
+    const double a = 1 - std::exp(-2 * std::numbers::pi * 250.0 / rate);
     for (size_t i = 0; i < x.size(); ++i) {
         e += a * (x[i] * x[i] - e);
         env[i] = e;
@@ -122,7 +122,7 @@ double hangOn(const std::vector<double>& x, int rate) {
 
 // Share of the power below 250 Hz (two cascaded 2nd-order low-passes).
 double lowShare(const std::vector<double>& x, int rate) {
-    const double w = 2 * kPi * 250.0 / rate, alpha = std::sin(w) / (2 * 0.7071), cw = std::cos(w);
+    const double w = 2 * std::numbers::pi * 250.0 / rate, alpha = std::sin(w) / (2 * 0.7071), cw = std::cos(w);
     const double a0 = 1 + alpha, b0 = (1 - cw) / 2 / a0, b1 = (1 - cw) / a0, a1 = -2 * cw / a0, a2 = (1 - alpha) / a0;
     std::vector<double> y(x);
     for (int pass = 0; pass < 2; ++pass) {

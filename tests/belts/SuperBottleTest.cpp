@@ -41,7 +41,7 @@ void pushSuper(BeltWorld& w, const std::string& id, const char* unit = nullptr) 
     w.settle();
 }
 
-using SuperWorld = BeltWorld;
+using SuperBeltWorld = BeltWorld;
 
 TEST(SuperBottle, GoesInAloneWithTheBeltLoopAndItsOwnLoopAtOnce) {
     struct Case {
@@ -62,7 +62,7 @@ TEST(SuperBottle, GoesInAloneWithTheBeltLoopAndItsOwnLoopAtOnce) {
           "300 play geniusLoopSound loop", "300 play novadriverLoopSound loop"}},
     };
     for (const auto& c : cases) {
-        SuperWorld w(c.belt);
+        SuperBeltWorld w(c.belt);
         SCOPED_TRACE(c.unit ? c.unit : "no unit");
         pushSuper(w, "genius", c.unit);
         const std::string insert = c.belt == Belt::Main ? "zentoriverInsertSound" : "novadriverInsertSound";
@@ -75,7 +75,7 @@ TEST(SuperBottle, GoesInAloneWithTheBeltLoopAndItsOwnLoopAtOnce) {
 }
 
 TEST(SuperBottle, MainBeltTransformationAndFinisherByCrankCount) {
-    SuperWorld w(Belt::Main);
+    SuperBeltWorld w(Belt::Main);
     pushSuper(w, "genius");
 
     w.mark();
@@ -150,7 +150,7 @@ TEST(SuperBottle, MainBeltTransformationAndFinisherByCrankCount) {
 }
 
 TEST(SuperBottle, SecondBeltSideSoundsStartWithTheLever) {
-    SuperWorld w(Belt::Second);
+    SuperBeltWorld w(Belt::Second);
     pushSuper(w, "genius");
     w.press();
     w.wait(300);
@@ -207,7 +207,7 @@ TEST(SuperBottle, SecondBeltSideSoundsStartWithTheLever) {
 }
 
 TEST(SuperBottle, WithTheSurgeUnitTheOverflowTransformsAndTheFinishCarriesTheSuperFinisher) {
-    SuperWorld w(Belt::Main);
+    SuperBeltWorld w(Belt::Main);
     pushSuper(w, "genius", "itemzento_surge");
     w.mark();
     w.press();

@@ -10,7 +10,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-Lines rowOf(std::initializer_list<const char*> sounds, int at = 600) {
+Lines unitRowOf(std::initializer_list<const char*> sounds, int at = 600) {
     Lines out;
     for (const char* s : sounds) {
         out.push_back(std::to_string(at) + " play " + s);
@@ -45,14 +45,14 @@ struct MaxCase {
 TEST(Units, MaximumModeChangesOnlyTheNextFinisherAndIsUsedOnce) {
     const MaxCase cases[] = {
         {"main, surge", Belt::Main, "itemzento_surge",
-         rowOf({"surgeOverflowSound", "surgeOverflowLoopSound", "surgeOverflowEndSound"}),
-         rowOf({"surgeAttackSound", "surgeAttackEndSound"})},
+         unitRowOf({"surgeOverflowSound", "surgeOverflowLoopSound", "surgeOverflowEndSound"}),
+         unitRowOf({"surgeAttackSound", "surgeAttackEndSound"})},
         {"main, nova trigger", Belt::Main, "itemzento_novatrigger",
-         rowOf({"novatriggerFeverflowSound", "novatriggerPhantomTransformSound"}),
-         rowOf({"novatriggerBlackHoleBreakSound", "novatriggerCiaoSound", "novatriggerBlackHoleBreakEndSound"})},
+         unitRowOf({"novatriggerFeverflowSound", "novatriggerPhantomTransformSound"}),
+         unitRowOf({"novatriggerBlackHoleBreakSound", "novatriggerCiaoSound", "novatriggerBlackHoleBreakEndSound"})},
         {"second, nova trigger", Belt::Second, "itemzento_novatrigger",
-         rowOf({"novatriggerFeverflowSound", "novatriggerPhantomTransformSound"}),
-         rowOf({"novatriggerBlackHoleFinishSound", "novatriggerCiaoSound", "novatriggerBlackHoleFinishEndSound"})},
+         unitRowOf({"novatriggerFeverflowSound", "novatriggerPhantomTransformSound"}),
+         unitRowOf({"novatriggerBlackHoleFinishSound", "novatriggerCiaoSound", "novatriggerBlackHoleFinishEndSound"})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -70,7 +70,7 @@ TEST(Units, MaximumModeChangesOnlyTheNextFinisherAndIsUsedOnce) {
         w.crank(300);
         // The mode does not change the transformation, and is still on after it.
         expectTrace(afterConfirmation(w.soundLines()),
-                    rowOf({c.unit == std::string("itemzento_surge") ? "surgeTransformSound"
+                    unitRowOf({c.unit == std::string("itemzento_surge") ? "surgeTransformSound"
                                                                     : "novatriggerTransformSound"}),
                     "transformation");
         EXPECT_TRUE(maxMode(w));

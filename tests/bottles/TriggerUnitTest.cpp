@@ -26,13 +26,13 @@ protected:
     BottleWorld w;
 };
 
-struct SequenceCase {
+struct TriggerCase {
     const char* unit;
     Events modeOn;
     Events modeOff;
 };
 
-const std::vector<SequenceCase> kSequences = {
+const std::vector<TriggerCase> kSequences = {
     {"itemzento_surge",
      {"stopall", "play surgeActive2Sound", "done surgeActive2Sound", "play surgeMaxONSound", "done surgeMaxONSound",
       "play surgeMaxONLoopSound loop"},

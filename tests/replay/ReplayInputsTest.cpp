@@ -20,13 +20,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
+struct ReplayOutcome {
     int status;
     std::string out;
     std::string err;
 };
 
-Outcome replay(const std::vector<std::string>& args, const std::string& stdinText = "") {
+ReplayOutcome replay(const std::vector<std::string>& args, const std::string& stdinText = "") {
     std::istringstream in(stdinText);
     std::ostringstream out, err;
     int status = replayMain(args, in, out, err);
@@ -46,7 +46,7 @@ class ScenarioLines : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(ScenarioLines, EndWithTheirStatusAndMessage) {
     const LineCase& c = GetParam();
-    Outcome r = replay({"--sound-ms", "100", "-"}, c.scenario);
+    ReplayOutcome r = replay({"--sound-ms", "100", "-"}, c.scenario);
     EXPECT_EQ(r.status, c.status) << r.err;
     if (c.message.empty()) {
         EXPECT_EQ(r.err, "");
@@ -96,7 +96,7 @@ void PrintTo(const ArgCase& c, std::ostream* os) { *os << c.name; }
 class CommandLines : public ::testing::TestWithParam<ArgCase> {};
 
 TEST_P(CommandLines, AreRefusedWithAMessage) {
-    Outcome r = replay(GetParam().args, "wait 10\n");
+    ReplayOutcome r = replay(GetParam().args, "wait 10\n");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "");  // nothing ran
@@ -145,7 +145,7 @@ TEST_F(ScenarioFiles, ThatAreNoScenariosAreRefused) {
         {(dir_ / "absent.scn").string(), "cannot read"},
     };
     for (const Case& c : cases) {
-        Outcome r = replay({c.path});
+        ReplayOutcome r = replay({c.path});
         EXPECT_EQ(r.status, 2) << c.path;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.path << ": " << r.err;
     }
@@ -153,7 +153,7 @@ TEST_F(ScenarioFiles, ThatAreNoScenariosAreRefused) {
 }
 
 TEST_F(ScenarioFiles, StandardInputIsReadOnlyUpToTheLimit) {
-    Outcome r = replay({"-"}, std::string(kMaxScenarioBytes + 1, '\n'));
+    ReplayOutcome r = replay({"-"}, std::string(kMaxScenarioBytes + 1, '\n'));
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("standard input is larger than 10 MB"), std::string::npos) << r.err;
     EXPECT_EQ(replay({"--sound-ms", "100", "-"}, std::string(kMaxScenarioBytes, '\n')).status, 0);
@@ -181,7 +181,7 @@ TEST_F(ScenarioFiles, AnEventPastItsTurnBudgetIsShrunkAndWritten) {
     std::string options;
     std::getline(in, options);
     EXPECT_EQ(options, "# options: --sound-ms 100 --turns-per-line 20");
-    Outcome r = replay({"--sound-ms", "100", "--turns-per-line", "20", repro.string()});
+    ReplayOutcome r = replay({"--sound-ms", "100", "--turns-per-line", "20", repro.string()});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("did not come to rest within 20 turns"), std::string::npos) << r.err;
 }

@@ -8,7 +8,6 @@
 namespace toy {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 }
 
 RasterCanvas::RasterCanvas(int width, int height, double scale, Options options)

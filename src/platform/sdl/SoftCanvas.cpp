@@ -5,7 +5,6 @@
 namespace toy {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 }
 
 SoftCanvas::SoftCanvas() : texts_(kMaxTexts, kMaxTextBytes, [](Pixels&) {}) {}

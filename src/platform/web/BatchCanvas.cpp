@@ -8,7 +8,6 @@ namespace toy {
 
 namespace {
 constexpr int kMaxBucket = 400;
-constexpr double kPi = 3.14159265358979323846;
 }  // namespace
 
 int textSizeBucket(double pixels) {

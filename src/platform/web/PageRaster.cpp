@@ -8,7 +8,6 @@
 namespace toy {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 // About what the WebGL painter's atlas holds.
 constexpr std::size_t kMaxTexts = BatchCanvas::kMaxTexts;
 constexpr std::size_t kMaxTextBytes = 16u << 20;
