@@ -22,7 +22,7 @@ TEST(ReducedMotion, CalmsTheLightsAndNothingElse) {
     for (const char* name : {"main_belt.scn", "super_genius.scn"}) {
         SCOPED_TRACE(name);
         FlashRunOptions o;
-        o.scale = 0.25;
+        o.scale = 0.125;  // the bursts cover most of the belt: coarse pixels measure them the same
         o.limit = desktopFlashLimit();
         const FlashRunResult full = measureScenario(scenario(name), o);
         o.reducedMotion = true;
