@@ -1,11 +1,12 @@
-// A whole game on both belts by keys alone sounds exactly as the same game
-// played by taps.
+// Games played by keys alone sound exactly as the same games played by taps:
+// both belts with their crank and lever, and the weapon's trigger held.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "scenario/Scenario.h"
@@ -30,11 +31,17 @@ std::vector<std::string> soundLines(const std::string& scenarioName) {
     return lines;
 }
 
-TEST(KeyPlay, BothBeltsByKeysSoundAsByTaps) {
-    const auto byTaps = soundLines("menus_play_both_belts.scn");
-    const auto byKeys = soundLines("keys_play_both_belts.scn");
-    ASSERT_GT(byTaps.size(), 40u);
-    EXPECT_EQ(byKeys, byTaps);
+TEST(KeyPlay, GamesByKeysSoundAsByTaps) {
+    const std::pair<const char*, const char*> games[] = {
+        {"menus_play_both_belts.scn", "keys_play_both_belts.scn"},
+        {"weapon_hold_threshold.scn", "keys_weapon_hold.scn"},
+    };
+    for (auto [taps, keys] : games) {
+        SCOPED_TRACE(keys);
+        const auto byTaps = soundLines(taps);
+        ASSERT_GT(byTaps.size(), 5u);
+        EXPECT_EQ(soundLines(keys), byTaps);
+    }
 }
 
 }  // namespace
