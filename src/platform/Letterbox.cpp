@@ -17,6 +17,13 @@ Letterbox Letterbox::fit(int deviceW, int deviceH, double stageW, double stageH)
     return lb;
 }
 
+PixelBox intersection(const PixelBox& a, const PixelBox& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    if (a.empty() || b.empty() || x1 <= x0 || y1 <= y0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 PixelBox Letterbox::stagePixels() const {
     const Rect vp = viewport();
     const int x0 = static_cast<int>(std::lround(vp.x)), y0 = static_cast<int>(std::lround(vp.y));

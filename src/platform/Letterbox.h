@@ -9,8 +9,12 @@ namespace toy {
 struct PixelBox {
     int x = 0, y = 0, w = 0, h = 0;
     long long area() const { return static_cast<long long>(w) * h; }
+    bool empty() const { return w <= 0 || h <= 0; }
     bool operator==(const PixelBox&) const = default;
 };
+
+// The pixels both boxes cover; empty when none.
+PixelBox intersection(const PixelBox& a, const PixelBox& b);
 
 // Where the fixed-size stage sits in a device surface of any size: scaled
 // uniformly to fit, centred, with bars on the two spare sides. Drawing and

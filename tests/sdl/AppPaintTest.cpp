@@ -15,15 +15,15 @@ namespace {
 TEST(Painter, TheSettingAndTheRenderersThatRunOnTheCpu) {
     const struct {
         const char* value;
-        Painter painter;
-    } settings[] = {{"gpu", Painter::Gpu}, {"software", Painter::Software}, {"auto", Painter::Auto},
-                    {"", Painter::Auto}, {"fast", Painter::Auto}};
+        PainterChoice painter;
+    } settings[] = {{"gpu", PainterChoice::Gpu}, {"software", PainterChoice::Software}, {"auto", PainterChoice::Auto},
+                    {"", PainterChoice::Auto}, {"fast", PainterChoice::Auto}};
     for (const auto& s : settings) {
         setenv("TOYBELT_RENDERER", s.value, 1);
         EXPECT_EQ(painterFromEnvironment(), s.painter) << s.value;
     }
     unsetenv("TOYBELT_RENDERER");
-    EXPECT_EQ(painterFromEnvironment(), Painter::Auto);
+    EXPECT_EQ(painterFromEnvironment(), PainterChoice::Auto);
 
     EXPECT_TRUE(isSoftwareRasteriser("llvmpipe (LLVM 15.0.6, 256 bits)"));
     EXPECT_TRUE(isSoftwareRasteriser("softpipe"));

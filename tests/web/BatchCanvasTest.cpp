@@ -93,7 +93,7 @@ TEST(BatchCanvas, TextIsRasterisedOncePerStringAndSize) {
         c.flush();
     }
     EXPECT_EQ(raster.rendered.size(), 2u);
-    EXPECT_FALSE(batch.spoiled());
+    EXPECT_FALSE(batch.atlasEmptiedMidFrame());
 }
 
 // A frame that fills the atlas half-way drops the cells of its own earlier
@@ -110,10 +110,10 @@ TEST(BatchCanvas, AFrameThatEmptiesTheAtlasIsSpoiledAndFitsTheSecondTime) {
     };
     frame(0, 40);  // about 25 strings fill a row band of the atlas ...
     frame(1000, 40);  // ... so a frame of new ones runs it over
-    EXPECT_TRUE(batch.spoiled());
+    EXPECT_TRUE(batch.atlasEmptiedMidFrame());
     EXPECT_GE(raster.clears, 2);  // the constructor's and the overflow's
     frame(1000, 40);
-    EXPECT_FALSE(batch.spoiled());
+    EXPECT_FALSE(batch.atlasEmptiedMidFrame());
 }
 
 TEST(BatchCanvas, PicturesAreDrawnOnlyOnceThePageHoldsThem) {

@@ -15,14 +15,14 @@ void setHint(const char* name, const char* value) {
         std::fprintf(stderr, "toybelt: SDL hint %s=%s not taken (set in the environment?)\n", name, value);
 }
 
-Painter painterFromEnvironment() {
+PainterChoice painterFromEnvironment() {
     const char* v = std::getenv("TOYBELT_RENDERER");
     const std::string_view want = v ? v : "";
-    if (want == "gpu") return Painter::Gpu;
-    if (want == "software") return Painter::Software;
+    if (want == "gpu") return PainterChoice::Gpu;
+    if (want == "software") return PainterChoice::Software;
     if (!want.empty() && want != "auto")
         std::fprintf(stderr, "toybelt: TOYBELT_RENDERER=%s is not gpu, software or auto; choosing by itself\n", v);
-    return Painter::Auto;
+    return PainterChoice::Auto;
 }
 
 bool isSoftwareRasteriser(std::string_view glRenderer) {
@@ -65,16 +65,16 @@ std::unique_ptr<AppDisplay> openGpu(SDL_Window* window, const DisplayOptions& op
 
 }  // namespace
 
-std::unique_ptr<AppDisplay> openDisplay(SDL_Window* window, Painter painter, const DisplayOptions& options,
+std::unique_ptr<AppDisplay> openDisplay(SDL_Window* window, PainterChoice painter, const DisplayOptions& options,
                                         std::string& error) {
     // Without a GPU the app paints the window itself: a GL driver that
     // rasterises on the CPU costs far more time and memory for the same picture.
-    const bool software = painter == Painter::Software || (painter == Painter::Auto && gpuDeviceMissing());
+    const bool software = painter == PainterChoice::Software || (painter == PainterChoice::Auto && gpuDeviceMissing());
     std::unique_ptr<AppDisplay> display;
     if (software) display = SoftwareDisplay::open(window, options);
     if (!display) display = openGpu(window, options, error);
     if (!display) return nullptr;
-    if (painter == Painter::Auto && !display->software() && static_cast<GpuDisplay&>(*display).runsOnCpu()) {
+    if (painter == PainterChoice::Auto && !display->software() && static_cast<GpuDisplay&>(*display).runsOnCpu()) {
         display.reset();
         display = SoftwareDisplay::open(window, options);
         if (!display) display = openGpu(window, options, error);

@@ -18,13 +18,13 @@ namespace toy {
 
 class Stage;
 
-// Who paints the window: SDL's renderer (OpenGL or whatever SDL picks), or
+// Who is asked to paint the window: SDL's renderer (OpenGL or whatever SDL picks), or
 // the app's own rasteriser straight into the window's pixels.
-enum class Painter { Auto, Gpu, Software };
+enum class PainterChoice { Auto, Gpu, Software };
 
 // TOYBELT_RENDERER: "gpu", "software", or "auto" (the default, also for an
 // empty or unknown value, which is reported).
-Painter painterFromEnvironment();
+PainterChoice painterFromEnvironment();
 // A GL renderer string that names a rasteriser running on the CPU.
 bool isSoftwareRasteriser(std::string_view glRenderer);
 
@@ -56,17 +56,14 @@ public:
 
 // The display `painter` asks for on `window`; for Auto the GPU unless it has
 // none or its renderer runs on the CPU. Null (with a message) when none opens.
-std::unique_ptr<AppDisplay> openDisplay(SDL_Window* window, Painter painter, const DisplayOptions& options,
+std::unique_ptr<AppDisplay> openDisplay(SDL_Window* window, PainterChoice painter, const DisplayOptions& options,
                                         std::string& error);
 
 // An SDL hint, with a line on stderr when the environment has already set it.
 void setHint(const char* name, const char* value);
 
-// Between the two painters' rectangles and the letterbox's.
+// A box of window pixels as SDL takes it.
 inline SDL_Rect sdlRect(const PixelBox& b) { return {b.x, b.y, b.w, b.h}; }
-inline PixelBox pixelBox(const SDL_Rect& r) { return {r.x, r.y, r.w, r.h}; }
-// The stage's part of the window.
-inline SDL_Rect stageClip(const Letterbox& box) { return sdlRect(box.stagePixels()); }
 
 // For checking: a frame drawn in pieces against the same frame drawn whole
 // (0xAARRGGBB, rows `stride` pixels apart), how many pixels differ and by how

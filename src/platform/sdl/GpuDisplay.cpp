@@ -49,7 +49,7 @@ bool GpuDisplay::drawInto(SDL_Texture* target, const std::function<void()>& pain
     bool ok = SDL_SetRenderTarget(renderer_, target) == 0;
     ok = SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255) == 0 && ok;
     ok = SDL_RenderClear(renderer_) == 0 && ok;  // the whole target, whatever the clip
-    const SDL_Rect clip = stageClip(gpu_->letterbox());
+    const SDL_Rect clip = sdlRect(gpu_->letterbox().stagePixels());
     ok = SDL_RenderSetClipRect(renderer_, &clip) == 0 && ok;
     ok = SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND) == 0 && ok;
     paint();
@@ -125,8 +125,6 @@ bool GpuDisplay::paintChanges(Stage& stage, bool everything, long long& pixels) 
         planner_.forget();
         return drawn;
     }
-    std::vector<SDL_Rect> rects;
-    for (const PixelBox& b : plan.boxes) rects.push_back(sdlRect(b));
     bool ok = SDL_SetRenderTarget(renderer_, frame_) == 0;
     if (everything) {
         // The bars beside the stage too.
@@ -134,23 +132,27 @@ bool GpuDisplay::paintChanges(Stage& stage, bool everything, long long& pixels) 
         ok = SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255) == 0 && ok;
         ok = SDL_RenderClear(renderer_) == 0 && ok;
     }
-    for (const SDL_Rect& r : rects) {
+    for (const PixelBox& b : plan.boxes) {
+        const SDL_Rect r = sdlRect(b);
         ok = SDL_RenderSetClipRect(renderer_, &r) == 0 && ok;
         ok = SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE) == 0 && ok;
         ok = SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255) == 0 && ok;
         ok = SDL_RenderFillRect(renderer_, &r) == 0 && ok;
         ok = SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND) == 0 && ok;
-        next.replay(*canvas_, box.reach(pixelBox(r)));
-        pixels += static_cast<long long>(r.w) * r.h;
+        next.replay(*canvas_, box.reach(b));
+        pixels += b.area();
     }
     ok = SDL_RenderSetClipRect(renderer_, nullptr) == 0 && ok;
     if (options_.checkDamage && ok) compareWithWhole(next, w, h, stage.now());
     ok = SDL_SetRenderTarget(renderer_, nullptr) == 0 && ok;
     ok = SDL_RenderCopy(renderer_, frame_, nullptr, nullptr) == 0 && ok;
-    if (options_.showDamage && !rects.empty()) {
+    if (options_.showDamage && !plan.boxes.empty()) {
         ok = SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND) == 0 && ok;
         ok = SDL_SetRenderDrawColor(renderer_, 255, 0, 160, 70) == 0 && ok;
-        ok = SDL_RenderFillRects(renderer_, rects.data(), static_cast<int>(rects.size())) == 0 && ok;
+        for (const PixelBox& b : plan.boxes) {
+            const SDL_Rect r = sdlRect(b);
+            ok = SDL_RenderFillRect(renderer_, &r) == 0 && ok;
+        }
     }
     if (!ok) {
         // The kept picture may be partly drawn: the next frame starts afresh.

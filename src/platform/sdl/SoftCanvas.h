@@ -20,7 +20,7 @@ public:
     // Where the drawing goes; the clip becomes all of it.
     void setTarget(const PixelBuffer& target) { raster_.setTarget(target); }
     // Later drawing touches only these window pixels.
-    void setClip(PixelRect r) { raster_.setClip(r); }
+    void setClip(const PixelBox& b) { raster_.setClip({b.x, b.y, b.x + b.w, b.y + b.h}); }
     // Fills the clip with an opaque colour.
     void clear(Color c) { raster_.clear(c); }
     // Blends a colour over the clip (the debugging tint of redrawn places).

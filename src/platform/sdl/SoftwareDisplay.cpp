@@ -17,7 +17,7 @@ std::unique_ptr<AppDisplay> SoftwareDisplay::open(SDL_Window* window, const Disp
 }
 
 SoftwareDisplay::~SoftwareDisplay() {
-    if (own_) SDL_FreeSurface(own_);
+    if (converted_) SDL_FreeSurface(converted_);
 }
 
 bool SoftwareDisplay::pixelSize(int& w, int& h) const {
@@ -43,13 +43,13 @@ bool SoftwareDisplay::paintChanges(Stage& stage, bool everything, long long& pix
     SDL_Surface* paint = window;
     if (!direct) {
         // Another pixel layout: painted into a picture of our own, copied across converted.
-        if (!own_ || own_->w != window->w || own_->h != window->h) {
-            if (own_) SDL_FreeSurface(own_);
-            own_ = SDL_CreateRGBSurfaceWithFormat(0, window->w, window->h, 32, SDL_PIXELFORMAT_ARGB8888);
-            if (!own_) return false;
+        if (!converted_ || converted_->w != window->w || converted_->h != window->h) {
+            if (converted_) SDL_FreeSurface(converted_);
+            converted_ = SDL_CreateRGBSurfaceWithFormat(0, window->w, window->h, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (!converted_) return false;
             everything = true;
         }
-        paint = own_;
+        paint = converted_;
     }
     if (window->w != frameW_ || window->h != frameH_) {
         frameW_ = window->w;
@@ -60,55 +60,60 @@ bool SoftwareDisplay::paintChanges(Stage& stage, bool everything, long long& pix
     const FramePlan& plan = planner_.plan(stage, box, everything);
     everything = plan.kind == FramePlan::Kind::Whole;
     const FrameRecord& next = planner_.frame();
-    const SDL_Rect stageArea = stageClip(box);
-    std::vector<SDL_Rect> rects;
-    for (const PixelBox& b : plan.boxes) rects.push_back(sdlRect(b));
+    const PixelBox stageArea = box.stagePixels();
+    std::vector<PixelBox> boxes = plan.boxes;
     // Last frame's tint comes off again; only this frame's changes get it.
-    const std::size_t changedCount = rects.size();
+    const std::size_t changedCount = boxes.size();
     if (!everything) {
-        for (const SDL_Rect& w : washed_) {
-            SDL_Rect in;
-            if (SDL_IntersectRect(&w, &stageArea, &in)) rects.push_back(in);
+        for (const PixelBox& t : tinted_) {
+            const PixelBox in = intersection(t, stageArea);
+            if (!in.empty()) boxes.push_back(in);
         }
     }
-    washed_.clear();
+    tinted_.clear();
     if (SDL_MUSTLOCK(paint) && SDL_LockSurface(paint) != 0) return false;
     soft_.setTarget({static_cast<std::uint32_t*>(paint->pixels), paint->w, paint->h, paint->pitch / 4});
     if (everything) soft_.clear({0, 0, 0, 255});  // the bars beside the stage too
-    for (const SDL_Rect& r : rects) {
-        soft_.setClip({r.x, r.y, r.x + r.w, r.y + r.h});
+    for (const PixelBox& b : boxes) {
+        soft_.setClip(b);
         if (!everything) soft_.clear({0, 0, 0, 255});
-        next.replay(canvas_, box.reach(pixelBox(r)));
-        pixels += static_cast<long long>(r.w) * r.h;
+        next.replay(canvas_, box.reach(b));
+        pixels += b.area();
     }
     if (options_.checkDamage && !everything) {
         // The same frame painted whole into a picture of its own, compared pixel for pixel.
         std::vector<std::uint32_t> whole(static_cast<std::size_t>(paint->w) * paint->h);
         soft_.setTarget({whole.data(), paint->w, paint->h, paint->w});
         soft_.clear({0, 0, 0, 255});
-        soft_.setClip({stageArea.x, stageArea.y, stageArea.x + stageArea.w, stageArea.y + stageArea.h});
+        soft_.setClip(stageArea);
         next.replay(canvas_);
         reportPieces(static_cast<const std::uint32_t*>(paint->pixels), paint->pitch / 4, whole.data(), paint->w, paint->w,
                      paint->h, stage.now());
         soft_.setTarget({static_cast<std::uint32_t*>(paint->pixels), paint->w, paint->h, paint->pitch / 4});
     }
     if (options_.showDamage && !everything) {
-        washed_.assign(rects.begin(), rects.begin() + static_cast<std::ptrdiff_t>(changedCount));
-        for (const SDL_Rect& r : washed_) {
-            soft_.setClip({r.x, r.y, r.x + r.w, r.y + r.h});
+        tinted_.assign(boxes.begin(), boxes.begin() + static_cast<std::ptrdiff_t>(changedCount));
+        for (const PixelBox& b : tinted_) {
+            soft_.setClip(b);
             soft_.wash({255, 0, 160, 70});
         }
     }
     if (SDL_MUSTLOCK(paint)) SDL_UnlockSurface(paint);
+    // What reaches the screen, in SDL's rectangles.
+    shown_.clear();
+    if (everything) {
+        shown_.push_back({0, 0, paint->w, paint->h});
+    } else {
+        for (const PixelBox& b : boxes) shown_.push_back(sdlRect(b));
+    }
     bool ok = true;
     if (!direct) {
-        for (SDL_Rect r : everything ? std::vector<SDL_Rect>{SDL_Rect{0, 0, paint->w, paint->h}} : rects)
-            ok = SDL_BlitSurface(paint, &r, window, &r) == 0 && ok;
+        for (SDL_Rect r : shown_) ok = SDL_BlitSurface(paint, &r, window, &r) == 0 && ok;
     }
     if (everything) {
         ok = SDL_UpdateWindowSurface(window_) == 0 && ok;
-    } else if (!rects.empty()) {
-        ok = SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) == 0 && ok;
+    } else if (!shown_.empty()) {
+        ok = SDL_UpdateWindowSurfaceRects(window_, shown_.data(), static_cast<int>(shown_.size())) == 0 && ok;
     }
     planner_.commit();
     return ok;

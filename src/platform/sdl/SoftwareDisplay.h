@@ -41,8 +41,9 @@ private:
     SoftCanvas soft_;
     Canvas canvas_{soft_, true};
     FramePlanner planner_{&soft_};  // knows what the window shows
-    SDL_Surface* own_ = nullptr;  // painted into when the window's pixels are not 32-bit RGB
-    std::vector<SDL_Rect> washed_;  // tinted last frame: drawn clean again in this one
+    SDL_Surface* converted_ = nullptr;  // painted into when the window's pixels are not 32-bit RGB
+    std::vector<PixelBox> tinted_;  // tinted last frame: drawn clean again in this one
+    std::vector<SDL_Rect> shown_;   // the boxes handed to the screen
     int frameW_ = 0, frameH_ = 0;
 };
 

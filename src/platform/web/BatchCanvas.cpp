@@ -52,7 +52,7 @@ void BatchCanvas::addImage(const ImageQuad& q) {
 void BatchCanvas::begin() {
     verts_.clear();
     idx_.clear();
-    spoiled_ = false;
+    atlasEmptied_ = false;
 }
 
 std::uint32_t BatchCanvas::addScreenQuad() {
@@ -110,7 +110,7 @@ const TextAtlas::Cell* BatchCanvas::cellFor(std::string_view s, int bucket, bool
     const TextAtlas::Cell* c = atlas_.place(key_, e.w, e.h, e.ascent);
     if (atlas_.generation() != generation) {
         raster_.clearAtlas();
-        spoiled_ = true;
+        atlasEmptied_ = true;
     }
     if (c) raster_.render(s, bucket, bold, c->x, c->y);
     return c;

@@ -72,7 +72,7 @@ public:
     void noCull() { cull_ = false; }
     // The atlas was emptied while this frame was being drawn, so quads made
     // earlier in it point at cells that are gone: draw the frame again.
-    bool spoiled() const { return spoiled_; }
+    bool atlasEmptiedMidFrame() const { return atlasEmptied_; }
 
     const std::vector<BatchVertex>& vertices() const { return verts_; }
     const std::vector<std::uint32_t>& indices() const { return idx_; }
@@ -92,7 +92,7 @@ private:
     Letterbox box_;
     TextAtlas atlas_;
     std::string key_;
-    bool spoiled_ = false;
+    bool atlasEmptied_ = false;
     bool cull_ = false;
     Rect cullArea_;
     int emblemW_ = 0, emblemH_ = 0;

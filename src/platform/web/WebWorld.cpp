@@ -3,6 +3,8 @@
 #include <emscripten.h>
 
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 
 namespace toy {
 
@@ -34,17 +36,38 @@ EM_JS(void, toyweb_render_text, (const char* s, int len, int px, int bold, int x
     Module.toy.renderText(UTF8ToString(s, len), px, !!bold, x, y);
 });
 EM_JS(void, toyweb_clear_atlas, (), { Module.toy.clearAtlas(); });
+// One frame for the page to draw, handed over as one record in the module's
+// memory: the letterbox, the canvas's size, where the batch's vertices,
+// indices and ranges lie, and what to do with them. toyweb_draw reads it by
+// these offsets.
+struct PageFrame {
+    double scale, offsetX, offsetY;
+    std::int32_t viewW, viewH;
+    std::uint32_t vertices, vertexCount;  // BatchVertex, 20 bytes each
+    std::uint32_t indices, indexCount;
+    std::uint32_t ranges, rangeCount;  // six numbers a rectangle
+    std::int32_t whole, screenQuad, tintFirst, tintCount;
+};
+static_assert(offsetof(PageFrame, viewW) == 24 && offsetof(PageFrame, tintCount) == 68 && sizeof(PageFrame) == 72,
+              "toyweb_draw reads the frame by these offsets");
+
+namespace {
+std::uint32_t addressOf(const void* p) { return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(p)); }
+}  // namespace
+
 // Draws the ranges of the batch, each cleared and scissored to its
 // rectangle, into the kept picture (everything around the stage first when
 // `whole`), then shows it, and over it the tint's indices. 0 when the page
 // keeps no picture: it drew into its canvas, and only a whole frame is right.
-EM_JS(int, toyweb_draw, (const void* verts, int vertexCount, const void* idx, int indexCount, double scale,
-                         double offX, double offY, int viewW, int viewH, const void* ranges, int rangeCount,
-                         int whole, int screenQuad, int tintFirst, int tintCount), {
-    return Module.toy.draw(HEAPU8.subarray(verts, verts + vertexCount * 20),
-                           HEAPU32.subarray(idx >> 2, (idx >> 2) + indexCount), scale, offX, offY, viewW, viewH,
-                           HEAP32.subarray(ranges >> 2, (ranges >> 2) + rangeCount * 6), !!whole, screenQuad,
-                           tintFirst, tintCount) ? 1 : 0;
+EM_JS(int, toyweb_draw, (const PageFrame* frame), {
+    var d = frame >> 3, n = frame >> 2, at = HEAPU32;
+    return Module.toy.draw({
+        verts: HEAPU8.subarray(at[n + 8], at[n + 8] + at[n + 9] * 20),
+        idx: HEAPU32.subarray(at[n + 10] >> 2, (at[n + 10] >> 2) + at[n + 11]),
+        scale: HEAPF64[d], offX: HEAPF64[d + 1], offY: HEAPF64[d + 2], w: HEAP32[n + 6], h: HEAP32[n + 7],
+        ranges: HEAP32.subarray(at[n + 12] >> 2, (at[n + 12] >> 2) + at[n + 13] * 6),
+        whole: HEAP32[n + 14] !== 0, quad: HEAP32[n + 15], tintFirst: HEAP32[n + 16], tintCount: HEAP32[n + 17]
+    }) ? 1 : 0;
 });
 EM_JS(void, toyweb_trace, (double t, const char* line), { Module.toy.trace(t, UTF8ToString(line)); });
 // Without WebGL: a text's cell as the atlas would hold it, its white pixels
@@ -245,7 +268,7 @@ bool WebDisplay::present(Stage& stage) {
         for (int pass = 0; pass < 2; ++pass) {
             batch_.begin();
             stage.render(canvas_);
-            if (!batch_.spoiled()) break;
+            if (!batch_.atlasEmptiedMidFrame()) break;
         }
         ranges_.assign({area.x, area.y, area.w, area.h, 0, static_cast<std::int32_t>(batch_.indices().size())});
         draw({area}, true);
@@ -281,7 +304,7 @@ bool WebDisplay::present(Stage& stage) {
             ranges_.insert(ranges_.end(), {b.x, b.y, b.w, b.h, first,
                                            static_cast<std::int32_t>(batch_.indices().size()) - first});
         }
-        if (!batch_.spoiled()) break;
+        if (!batch_.atlasEmptiedMidFrame()) break;
     }
     if (draw(boxes, whole))
         planner_.commit();
@@ -304,9 +327,22 @@ bool WebDisplay::draw(const std::vector<PixelBox>& boxes, bool whole) {
     const Letterbox& b = batch_.letterbox();
     const auto& v = batch_.vertices();
     const auto& i = batch_.indices();
-    const int kept = toyweb_draw(v.data(), static_cast<int>(v.size()), i.data(), static_cast<int>(i.size()), b.scale,
-                                 b.offsetX, b.offsetY, w_, h_, ranges_.data(), static_cast<int>(ranges_.size() / 6),
-                                 whole, static_cast<int>(quad), tintFirst, tintCount);
+    const PageFrame frame{b.scale,
+                          b.offsetX,
+                          b.offsetY,
+                          w_,
+                          h_,
+                          addressOf(v.data()),
+                          static_cast<std::uint32_t>(v.size()),
+                          addressOf(i.data()),
+                          static_cast<std::uint32_t>(i.size()),
+                          addressOf(ranges_.data()),
+                          static_cast<std::uint32_t>(ranges_.size() / 6),
+                          whole ? 1 : 0,
+                          static_cast<std::int32_t>(quad),
+                          tintFirst,
+                          tintCount};
+    const int kept = toyweb_draw(&frame);
     lastIndices_ = static_cast<std::size_t>(tintFirst);
     wanted_ = false;
     return kept != 0;

@@ -822,9 +822,10 @@
           uploadCell(0, 0, 4, 4);
         }
       },
+      // One frame, as the module hands it over (PageFrame in WebWorld.cpp).
       // ranges: x, y, w, h (device pixels from the top left), first index
       // and index count, for each rectangle to clear and draw again.
-      draw(verts, idx, scale, offX, offY, w, h, ranges, whole, quad, tintFirst, tintCount) {
+      draw({ verts, idx, scale, offX, offY, w, h, ranges, whole, quad, tintFirst, tintCount }) {
         const kept = keepInCanvas || (!fullRedraw && frameFor(w, h));
         const offscreen = kept && !keepInCanvas;
         if (offscreen) gl.bindFramebuffer(gl.FRAMEBUFFER, frame.fbo);
