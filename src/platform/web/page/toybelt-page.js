@@ -701,6 +701,8 @@
   }
   canvas.addEventListener('keydown', (e) => playKey(e, true));
   canvas.addEventListener('keyup', (e) => playKey(e, false));
+  // Space held when the keyboard goes elsewhere never comes up here: let go.
+  canvas.addEventListener('blur', () => { if (running) { Module._toyweb_key(7, 0); wake(); } });
   // Less motion where the player asked for it in the system's settings.
   const lessMotion = matchMedia('(prefers-reduced-motion: reduce)');
   const followMotion = () => { if (running) { Module._toyweb_reduced_motion(lessMotion.matches ? 1 : 0); wake(); } };
