@@ -49,7 +49,7 @@ void BM_SoftCrankPieces(benchmark::State& st) {
     for (auto _ : st) {
         const int i = static_cast<int>(n++ % kFrames);
         for (const PixelBox& b : pieces[i]) {
-            canvas.setClip({b.x, b.y, b.x + b.w, b.y + b.h});
+            canvas.setClip(b);
             canvas.clear({0, 0, 0, 255});
             frames[i + 1]->replay(batched, box.reach(b));
             painted += b.area();
