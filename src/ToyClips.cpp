@@ -1,8 +1,8 @@
 #include "ToyClips.h"
 
+#include "ControlNames.h"
 #include "app/AppClips.h"
 #include "app/Captions.h"
-#include "app/ControlNames.h"
 #include "app/MuteMark.h"
 #include "app/Root.h"
 #include "bottles/BottleClips.h"

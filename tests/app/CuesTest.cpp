@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ControlNames.h"
 #include "SoundCatalog.h"
 #include "platform/Cues.h"
 #include "platform/Stage.h"
@@ -69,6 +70,31 @@ TEST(Cues, CaptionsAlwaysAndABuzzWithEachBurstUnlessMutedOrCalm) {
         EXPECT_TRUE(quiet.buzzes.empty());
         EXPECT_EQ(quiet.captions, plain.captions);
         EXPECT_EQ(quiet.names, plain.names);
+    }
+}
+
+// A screen reader says the names the player reads: the label on a bottle,
+// not the id behind it.
+TEST(Cues, ControlsAreNamedAsTheirLabelsRead) {
+    ReplayOptions o;
+    o.assetDir = TOYBELT_ASSET_DIR;
+    o.soundMs = 100;
+    NullTraceSink sink;
+    Session session(o, sink);
+    for (const char* line : {"wait 3000", "tap playButton", "settle", "tap menuLeft.activeButton"})
+        ASSERT_EQ(session.execute(line).status, 0) << line;
+    const std::pair<const char*, const char*> names[] = {
+        {"areaMenuList.areaBuckle.menuItemTaka", "hawk"},
+        {"areaMenuList.areaBuckle.menuItemSyoubousya", "fire truck"},
+        {"areaMenuList.areaBuckle.menuSelectNorth", "north page"},
+        {"areaMenuList.closeAreaBuckle", "close"},
+        {"menuRight.activeButton", "right bottle menu"},
+        {"areaZentoDriver.rotateButtonOver", "crank"},
+    };
+    for (auto [path, name] : names) {
+        const Clip* c = session.stage().find(path);
+        ASSERT_NE(c, nullptr) << path;
+        EXPECT_EQ(controlName(*c), name) << path;
     }
 }
 

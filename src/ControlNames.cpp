@@ -1,9 +1,12 @@
-#include "app/ControlNames.h"
+#include "ControlNames.h"
 
 #include <cctype>
 #include <string_view>
 
 #include "app/Root.h"
+#include "bottles/BottlePalette.h"
+#include "bottles/SuperLook.h"
+#include "menus/PickerItem.h"
 #include "platform/Focus.h"
 #include "platform/Stage.h"
 
@@ -56,6 +59,16 @@ std::string inWords(std::string_view name) {
     return out;
 }
 
+// A bottle by the name on its label ("hawk", "core system"), not its id.
+std::string bottleName(std::string_view id) {
+    std::string_view shown = id;
+    if (const BottleLook* look = findBottleLook(id)) shown = look->name;
+    if (const SuperLook* look = findSuperLook(id)) shown = look->name;
+    std::string out;
+    for (char ch : shown) out += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return out;
+}
+
 const Spoken* known(std::string_view name) {
     for (const Spoken& s : kWords)
         if (s.name == name) return &s;
@@ -74,8 +87,12 @@ std::string controlName(const Clip& control) {
         if (n == "bottleRight" || n == "menuRight") side = "right";
         if (n == "bottleLeft") bottle = &state.itemLeft;
         if (n == "bottleRight") bottle = &state.itemRight;
-        if (!own.empty() || n.empty()) continue;
-        if (n == "rotateButtonOver") {
+        if (!own.empty()) continue;
+        if (const auto* item = dynamic_cast<const PickerItem*>(c)) {
+            own = bottleName(item->id());
+        } else if (n.empty()) {
+            continue;
+        } else if (n == "rotateButtonOver") {
             own = state.activeBelt == names::kNovadriver ? "lever" : "crank";
         } else if (n == "baseBottle") {
             own = "bottle";
@@ -89,7 +106,7 @@ std::string controlName(const Clip& control) {
     }
     if (own.empty()) own = Focus::spokenName(control);
     std::string name = side.empty() ? own : side + " " + own;
-    if (bottle && !bottle->name.empty()) name += ", " + bottle->name;
+    if (bottle && !bottle->name.empty()) name += ", " + bottleName(bottle->name);
     return name;
 }
 
