@@ -131,9 +131,12 @@ export function visitChecks(browser, site, { check, assert }) {
       await server.stop();
       server = await serve(dir, { port });
       await offlineReady(page);
+      // Read at once: the note hides itself after 5 s, which waiting for the
+      // sounds below can outlast on a busy machine.
+      const said = await offlineText(page);
       await page.waitForFunction((keys) => keys.every((k) => toybeltTest.buffers().some((b) => b[0] === k)),
                                  { timeout: 60000, polling: 100 }, [lost, damaged]);
-      assert(await offlineText(page) === 'ready to play offline', 'the page says: ' + await offlineText(page));
+      assert(said === 'ready to play offline', 'the page says: ' + said);
       assert(!page.toyErrors.length, page.toyErrors.join('; '));
       await page.close();
       await server.stop();
