@@ -1,3 +1,4 @@
+// Where a picture lies in a grid atlas.
 #include "platform/Atlas.h"
 
 namespace toy {

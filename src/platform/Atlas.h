@@ -1,4 +1,5 @@
 #pragma once
+// The grid of a picture atlas: which cell holds which picture, and where.
 #include <cstdint>
 #include <string>
 

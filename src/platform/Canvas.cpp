@@ -1,3 +1,4 @@
+// Tessellation of the clips' shapes into feathered triangles, and the runs a batching canvas gathers.
 #include "platform/Canvas.h"
 
 #include <algorithm>

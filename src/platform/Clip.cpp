@@ -1,3 +1,4 @@
+// The display objects: timelines, frame scripts, timeline children, pointer switches.
 #include "platform/Clip.h"
 
 #include <algorithm>

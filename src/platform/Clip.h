@@ -1,4 +1,5 @@
 #pragma once
+// The display object every piece of the toy is: a timeline clip in a tree, drawn and hit in order.
 #include <functional>
 #include <map>
 #include <memory>

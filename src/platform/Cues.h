@@ -1,4 +1,5 @@
 #pragma once
+// Cues beside picture and sound (screen-reader words, a buzz) that a world may offer.
 #include <string>
 #include <vector>
 

@@ -1,3 +1,4 @@
+// Keyboard and switch focus over the controls a finger could reach.
 #include "platform/Focus.h"
 
 #include <algorithm>

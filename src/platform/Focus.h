@@ -1,4 +1,5 @@
 #pragma once
+// Keyboard and switch focus: which control the keys play, and how it moves.
 #include <functional>
 #include <memory>
 #include <optional>

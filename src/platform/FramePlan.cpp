@@ -1,3 +1,4 @@
+// The frame plan: unchanged, whole or these boxes, and the record the target shows.
 #include "platform/FramePlan.h"
 
 #include "platform/Stage.h"

@@ -1,3 +1,4 @@
+// Frame records: what a frame drew, where its parts lie, what changed since another, and replay.
 #include "platform/FrameRecord.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 #pragma once
+// A frame kept as drawn, to find what changed and to draw only that again.
 #include <array>
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,5 @@
 #pragma once
+// Points, rectangles in stage units, affine transforms and colours.
 #include <algorithm>
 #include <cmath>
 

@@ -1,3 +1,4 @@
+// The stage fitted into a surface, and the device pixels a change reaches.
 #include "platform/Letterbox.h"
 
 #include <algorithm>

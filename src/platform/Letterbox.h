@@ -1,4 +1,5 @@
 #pragma once
+// Where the stage sits in a window or page, and the one box of whole device pixels.
 #include <vector>
 
 #include "platform/Geometry.h"

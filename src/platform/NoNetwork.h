@@ -1,4 +1,5 @@
 #pragma once
+// A loader that fails every request, for a world without a network.
 #include <optional>
 #include <string>
 #include <utility>

@@ -1,3 +1,4 @@
+// The app's own rasteriser: coverage, fans filled as polygons, pictures, blending.
 #include "platform/PixelRaster.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 #pragma once
+// The app's own rasteriser of triangles and pictures into 32-bit pixels, used where no GPU paints.
 #include <array>
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,5 @@
 #pragma once
+// What the stage asks of its world: settings, the page loader, the banner.
 #include <functional>
 #include <string>
 

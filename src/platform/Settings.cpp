@@ -1,3 +1,4 @@
+// The settings fixed at build time.
 #include "platform/Services.h"
 
 // The two settings come from CMake cache variables, passed as compile

@@ -1,3 +1,4 @@
+// Sounds and channels over a world's audio backend, and completions on the event thread.
 #include "platform/Sound.h"
 
 #include <algorithm>

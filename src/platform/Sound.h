@@ -1,4 +1,5 @@
 #pragma once
+// Sounds by name, channels, and the audio backend a world provides.
 #include <cstdint>
 #include <functional>
 #include <map>

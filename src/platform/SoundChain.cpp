@@ -1,3 +1,4 @@
+// Sounds played one after another, each started when the last ends.
 #include "platform/SoundChain.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// The stage: root, ticks, timers, pointer dispatch, rendering, traces.
 #include "platform/Stage.h"
 
 #include <algorithm>

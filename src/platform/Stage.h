@@ -1,4 +1,5 @@
 #pragma once
+// The stage every world drives: the clip tree, its clock, input, sound and drawing.
 #include <cstdint>
 #include <functional>
 #include <map>

@@ -1,3 +1,4 @@
+// Advance widths of the toy's two faces, the same in every world.
 #include "platform/TextMetrics.h"
 
 namespace toy {

@@ -1,4 +1,5 @@
 #pragma once
+// How wide a text is in the faces every world draws with.
 #include <string_view>
 
 namespace toy {

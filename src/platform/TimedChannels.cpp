@@ -1,3 +1,4 @@
+// Channel ends worked out from the clock and each asset's length.
 #include "platform/TimedChannels.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 #pragma once
+// Channels that end by the clock: silent and virtual audio.
 #include <cstdint>
 #include <functional>
 #include <map>

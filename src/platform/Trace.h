@@ -1,4 +1,5 @@
 #pragma once
+// The trace: every observable runtime event as a line of text.
 #include <cstdint>
 #include <string>
 

@@ -1,3 +1,4 @@
+// One turn of any world: input, network, sound ends, ticks and timers, then a frame.
 #include "platform/TurnOrder.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 #pragma once
+// The one turn order every world runs, and when its next turn is due.
 #include <cstdint>
 #include <optional>
 

@@ -1,3 +1,4 @@
+// Stepped time: turns run at their due times on a clock that jumps.
 #include "platform/VirtualTime.h"
 
 #include <algorithm>

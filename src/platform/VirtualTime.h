@@ -1,4 +1,5 @@
 #pragma once
+// A clock that moves only when told, for tests and the page under test.
 #include <cstdint>
 #include <optional>
 

@@ -1,3 +1,4 @@
+// Reading WAV headers and judging whether a file may be decoded.
 #include "platform/WavFile.h"
 
 #include <sys/stat.h>

@@ -1,4 +1,5 @@
 #pragma once
+// WAV files as every world's loader reads them.
 #include <cstddef>
 #include <cstdint>
 #include <memory>

@@ -1,3 +1,4 @@
+// Checking an address before the toy fetches it.
 #include "platform/WebAddress.h"
 
 #include <cctype>

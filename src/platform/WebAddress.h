@@ -1,4 +1,5 @@
 #pragma once
+// Which addresses the toy may fetch.
 #include <optional>
 #include <string>
 #include <string_view>

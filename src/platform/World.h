@@ -1,4 +1,5 @@
 #pragma once
+// The adapters a world hands the turn order: clock, audio, network, input, display.
 #include <cstdint>
 #include <optional>
 

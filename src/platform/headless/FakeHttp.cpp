@@ -1,3 +1,4 @@
+// The fake loader: outcomes the test chose, on the virtual clock.
 #include "platform/headless/FakeHttp.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 #pragma once
+// The headless world's page loader, answering as a test tells it.
 #include <cstdint>
 #include <functional>
 #include <optional>

@@ -1,3 +1,4 @@
+// The headless world put together: virtual clock, virtual mixer, fake loader.
 #include "platform/headless/HeadlessWorld.h"
 
 namespace toy {

@@ -1,4 +1,5 @@
 #pragma once
+// The headless world of the replay runner and the tests: deterministic, no device.
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -1,3 +1,4 @@
+// The stage rasterised into pixels of its own for tests and tools.
 #include "platform/headless/RasterCanvas.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 #pragma once
+// A sink that rasterises into pixels of its own, for tests and tools.
 #include <cstdint>
 #include <string_view>
 #include <vector>

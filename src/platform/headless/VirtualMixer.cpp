@@ -1,3 +1,4 @@
+// The virtual mixer: channels end when their assets would.
 #include "platform/headless/VirtualMixer.h"
 
 #include "platform/WavFile.h"

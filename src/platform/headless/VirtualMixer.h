@@ -1,4 +1,5 @@
 #pragma once
+// Audio that knows each asset's length and plays nothing.
 #include <cstdint>
 #include <functional>
 #include <map>

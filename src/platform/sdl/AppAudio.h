@@ -1,4 +1,5 @@
 #pragma once
+// The desktop app's audio as its loop sees it. Depends on SDL2.
 #include <SDL.h>
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Choosing the painter for the window. Depends on SDL2.
 #include "platform/sdl/AppDisplay.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// Mouse, touch and keys of the desktop app. Depends on SDL2.
 #include "platform/sdl/AppInput.h"
 
 #include <optional>

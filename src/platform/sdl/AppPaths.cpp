@@ -1,3 +1,4 @@
+// Where the desktop app finds its data. Depends on SDL2.
 #include "platform/sdl/AppPaths.h"
 
 #include <SDL.h>

@@ -1,4 +1,5 @@
 #pragma once
+// Where the desktop app finds its sounds and pictures, built or installed.
 #include <string>
 
 namespace toy {

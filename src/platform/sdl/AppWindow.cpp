@@ -1,3 +1,4 @@
+// The desktop app's window. Depends on SDL2.
 #include "platform/sdl/AppWindow.h"
 
 #include <algorithm>

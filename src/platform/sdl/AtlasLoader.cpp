@@ -1,3 +1,4 @@
+// Reading the emblem atlas off the event thread. Depends on SDL2 and zlib.
 #include "platform/sdl/AtlasLoader.h"
 
 #include <fcntl.h>

@@ -1,4 +1,5 @@
 #pragma once
+// The emblem atlas, read and checked on a thread of its own. Depends on SDL2 and zlib.
 #include <SDL.h>
 
 #include <atomic>

@@ -1,3 +1,4 @@
+// Which mixer channel plays which toy channel.
 #include "platform/sdl/ChannelBook.h"
 
 #include <algorithm>

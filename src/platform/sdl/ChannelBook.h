@@ -1,4 +1,5 @@
 #pragma once
+// The bookkeeping between SDL_mixer's channels and the toy's, without a device.
 #include <atomic>
 #include <cstdint>
 #include <memory>

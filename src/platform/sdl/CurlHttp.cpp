@@ -1,3 +1,4 @@
+// Page loads on a thread of their own. Depends on libcurl.
 #include "platform/sdl/CurlHttp.h"
 
 #include <curl/curl.h>

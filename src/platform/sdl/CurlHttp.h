@@ -1,4 +1,5 @@
 #pragma once
+// The desktop app's page loader. Depends on libcurl.
 #include <memory>
 #include <optional>
 #include <string>

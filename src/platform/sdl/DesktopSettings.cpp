@@ -1,3 +1,4 @@
+// Reading and writing the desktop app's remembered settings.
 #include "platform/sdl/DesktopSettings.h"
 
 #include <sys/stat.h>

@@ -1,4 +1,5 @@
 #pragma once
+// What the desktop app remembers between runs, and its file.
 #include <optional>
 #include <string>
 

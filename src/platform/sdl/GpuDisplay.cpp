@@ -1,3 +1,4 @@
+// The GPU display: changed boxes onto a kept texture. Depends on SDL2.
 #include "platform/sdl/GpuDisplay.h"
 
 #include <cstdio>

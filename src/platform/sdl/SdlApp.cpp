@@ -1,3 +1,4 @@
+// The desktop app's composition and loop. Depends on SDL2.
 #include "platform/sdl/SdlApp.h"
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// Drawing through SDL's renderer. Depends on SDL2 and SDL_ttf.
 #include "platform/sdl/SdlCanvas.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 #pragma once
+// The sink that draws through SDL's renderer (the GPU). Depends on SDL2 and SDL_ttf.
 #include <SDL.h>
 
 #include <unordered_map>

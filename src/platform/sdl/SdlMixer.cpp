@@ -1,3 +1,4 @@
+// Sound through SDL_mixer. Depends on SDL2 and SDL_mixer.
 #include "platform/sdl/SdlMixer.h"
 
 #include <algorithm>

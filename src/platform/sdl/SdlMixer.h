@@ -1,4 +1,5 @@
 #pragma once
+// The desktop app's mixer. Depends on SDL2 and SDL_mixer.
 #include <SDL_mixer.h>
 
 #include <atomic>

@@ -1,3 +1,4 @@
+// The app's rasteriser as the window's sink. Depends on SDL2 and SDL_ttf.
 #include "platform/sdl/SoftCanvas.h"
 
 #include <cmath>

@@ -1,4 +1,5 @@
 #pragma once
+// The sink that paints the window's pixels with the app's rasteriser. Depends on SDL2 and SDL_ttf.
 #include <SDL.h>
 
 #include <cstdint>

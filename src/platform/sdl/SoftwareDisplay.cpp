@@ -1,3 +1,4 @@
+// The software display: changed boxes into the window's pixels. Depends on SDL2.
 #include "platform/sdl/SoftwareDisplay.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// Texts, fonts and their caches for both window sinks. Depends on SDL2 and SDL_ttf.
 #include "platform/sdl/WindowCanvas.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 #pragma once
+// What both window sinks share: the letterbox, fonts and rendered texts. Depends on SDL2 and SDL_ttf.
 #include <SDL.h>
 #include <SDL_ttf.h>
 

@@ -1,3 +1,4 @@
+// Fitting the remembered window to today's displays.
 #include "platform/sdl/WindowPlace.h"
 
 #include <algorithm>

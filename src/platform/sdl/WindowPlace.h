@@ -1,4 +1,5 @@
 #pragma once
+// Where the window opens and how large: a pure function of the displays.
 #include <optional>
 #include <vector>
 

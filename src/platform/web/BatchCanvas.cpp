@@ -1,3 +1,4 @@
+// One vertex and one index buffer a frame for WebGL.
 #include "platform/web/BatchCanvas.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 #pragma once
+// The sink that batches a frame for the page's WebGL.
 #include <cstdint>
 #include <string>
 #include <string_view>

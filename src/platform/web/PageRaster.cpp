@@ -1,3 +1,4 @@
+// The app's rasteriser painting for a page without WebGL.
 #include "platform/web/PageRaster.h"
 
 #include <algorithm>

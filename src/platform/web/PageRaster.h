@@ -1,4 +1,5 @@
 #pragma once
+// The sink that paints pixels for a page without WebGL.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -1,3 +1,4 @@
+// Packing texts into the atlas texture.
 #include "platform/web/TextAtlas.h"
 
 #include <algorithm>

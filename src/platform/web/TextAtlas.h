@@ -1,4 +1,5 @@
 #pragma once
+// Where each text lies in the page's text atlas.
 #include <cstddef>
 #include <optional>
 #include <string>

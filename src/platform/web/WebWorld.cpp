@@ -1,3 +1,4 @@
+// The browser world's adapters and the bridge to the page script. Depends on emscripten.
 #include "platform/web/WebWorld.h"
 
 #include <emscripten.h>

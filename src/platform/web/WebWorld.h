@@ -1,4 +1,6 @@
 #pragma once
+// The browser world: the page's clock, WebAudio, fetch, input and WebGL. Depends on emscripten
+// (through the page).
 #include <cstdint>
 #include <deque>
 #include <functional>
