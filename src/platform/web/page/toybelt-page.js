@@ -1058,6 +1058,8 @@
 
   function startOfflineCopy(everythingTried) {
     if (!('serviceWorker' in navigator) || params.has('nosw')) return;
+    // A first visit says from the start that the copy is still to come.
+    if (!navigator.serviceWorker.controller) showOffline('saving the toy to play offline', true);
     navigator.serviceWorker.addEventListener('message', (e) => {
       if (e.data && e.data.type === 'offline') offlineReport(e.data, e.source);
     });
