@@ -50,8 +50,11 @@ void BM_SoftCrankPieces(benchmark::State& st) {
         const int i = static_cast<int>(n++ % kFrames);
         for (const PixelBox& b : pieces[i]) {
             canvas.setClip(b);
-            canvas.clear({0, 0, 0, 255});
-            frames[i + 1]->replay(batched, box.reach(b));
+            const Rect area = box.reach(b);
+            bool covered = false;
+            const std::size_t first = frames[i + 1]->firstVisible(area, covered);
+            if (!covered) canvas.clear({0, 0, 0, 255});
+            frames[i + 1]->replay(batched, area, first);
             painted += b.area();
         }
         benchmark::DoNotOptimize(px.data());

@@ -62,6 +62,46 @@ Rect boundsOf(const Point* p, std::size_t n) {
     return {l, t, r - l, b - t};
 }
 
+// A filled shape as the canvas gives it: the fan from its centre (vertex 0)
+// over its outline (1..n), then the feather outside it. When every vertex of
+// the fan is opaque and the outline convex, turning one way once round,
+// every pixel well inside the outline is painted over by the fan alone:
+// `core` becomes n and `turn` the outline's turning.
+void opaqueCore(std::span<const Vertex> v, std::span<const int> idx, std::uint32_t& core, signed char& turn) {
+    core = 0;
+    turn = 0;
+    if (v.size() < 9 || v.size() % 2 == 0) return;
+    const std::size_t n = (v.size() - 1) / 2;
+    if (idx.size() != 9 * n) return;
+    for (std::size_t k = 0; k < n; ++k)
+        if (idx[3 * k] != 0 || idx[3 * k + 1] != static_cast<int>(k + 1) ||
+            idx[3 * k + 2] != static_cast<int>((k + 1) % n + 1))
+            return;
+    for (std::size_t k = 0; k <= n; ++k)
+        if (v[k].c.a != 255) return;
+    int sign = 0, changes = 0, lastDy = 0, firstDy = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        const Point p = v[1 + k].p, q = v[1 + (k + 1) % n].p, r = v[1 + (k + 2) % n].p;
+        const double bend = (q.x - p.x) * (r.y - q.y) - (q.y - p.y) * (r.x - q.x);
+        if (!std::isfinite(bend)) return;
+        if (bend > 1e-9 || bend < -1e-9) {
+            const int s = bend > 0 ? 1 : -1;
+            if (sign != 0 && s != sign) return;
+            sign = s;
+        }
+        const int dy = q.y > p.y ? 1 : q.y < p.y ? -1 : 0;
+        if (dy != 0) {
+            if (firstDy == 0) firstDy = dy;
+            if (lastDy != 0 && dy != lastDy) ++changes;
+            lastDy = dy;
+        }
+    }
+    if (lastDy != firstDy) ++changes;
+    if (sign == 0 || changes != 2) return;
+    core = static_cast<std::uint32_t>(n);
+    turn = static_cast<signed char>(sign);
+}
+
 // Rectangles beyond this many cost more to join than they save.
 constexpr std::size_t kMostPieces = 128;
 
@@ -202,6 +242,7 @@ void FrameRecord::drawTriangles(std::span<const Vertex> v, std::span<const int> 
     idx_.insert(idx_.end(), idx.begin(), idx.end());
     print.bytes(idx.data(), idx.size() * sizeof(int));
     item.bounds = {l, t, r - l, b - t};
+    opaqueCore(v, idx, item.core, item.turn);
     add(item, print.h);
 }
 
@@ -530,8 +571,40 @@ void FrameRecord::replayItem(DrawSink& out, const Item& item) const {
     }
 }
 
-void FrameRecord::replay(DrawSink& out, const Rect& area) const {
-    for (const Item& item : items_) {
+void FrameRecord::replay(DrawSink& out, const Rect& area) const { replay(out, area, 0); }
+
+// Whether `area` lies inside the item's opaque inside. The caller's area
+// reaches a pixel beyond the pixels drawn, so every pixel centre drawn is
+// well inside the outline, where only the fan paints.
+bool FrameRecord::covers(const Item& item, const Rect& area) const {
+    if (item.core == 0) return false;
+    const Rect& b = item.bounds;
+    if (area.x < b.x || area.y < b.y || area.x + area.w > b.x + b.w || area.y + area.h > b.y + b.h) return false;
+    const Point corners[4] = {{area.x, area.y}, {area.x + area.w, area.y}, {area.x + area.w, area.y + area.h},
+                              {area.x, area.y + area.h}};
+    const Vertex* outline = verts_.data() + item.first + 1;
+    const std::size_t n = item.core;
+    for (std::size_t k = 0; k < n; ++k) {
+        const Point p = outline[k].p, q = outline[(k + 1) % n].p;
+        for (const Point& c : corners)
+            if (((q.x - p.x) * (c.y - p.y) - (q.y - p.y) * (c.x - p.x)) * item.turn < 0) return false;
+    }
+    return true;
+}
+
+std::size_t FrameRecord::firstVisible(const Rect& area, bool& covered) const {
+    for (std::size_t i = items_.size(); i-- > 0;)
+        if (covers(items_[i], area)) {
+            covered = true;
+            return i;
+        }
+    covered = false;
+    return 0;
+}
+
+void FrameRecord::replay(DrawSink& out, const Rect& area, std::size_t first) const {
+    for (std::size_t i = first; i < items_.size(); ++i) {
+        const Item& item = items_[i];
         Rect b = item.bounds;
         b.w = std::max(b.w, 1e-6);
         b.h = std::max(b.h, 1e-6);

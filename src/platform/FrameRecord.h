@@ -47,6 +47,13 @@ public:
     // Draws into `out` what touches `area` (stage coordinates), then flushes.
     // The caller clips `out` to the area.
     void replay(DrawSink& out, const Rect& area) const;
+    // Where drawing `area` may start with the same pixels: at the last item
+    // whose opaque inside covers all of it (then `covered`, and the area need
+    // not be cleared first), since what lies under it never shows; else 0.
+    // `area` must reach a pixel past the pixels drawn, as Letterbox::reach does.
+    std::size_t firstVisible(const Rect& area, bool& covered) const;
+    // Draws into `out` what touches `area` from item `first` on, then flushes.
+    void replay(DrawSink& out, const Rect& area, std::size_t first) const;
     // Everything, as the frame was drawn.
     void replay(DrawSink& out) const;
 
@@ -78,6 +85,10 @@ private:
         std::array<Point, 4> quad;
         std::uint64_t print;
         std::size_t next;  // the part's next item, or npos
+        // A filled shape's outline (vertices first + 1 ...) when its inside is
+        // convex and opaque; 0 when not. `turn`: the outline's turning, 1 or -1.
+        std::uint32_t core;
+        signed char turn;
     };
     struct Part {
         Rect bounds;
@@ -87,6 +98,7 @@ private:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
     void add(Item item, std::uint64_t print);
     void replayItem(DrawSink& out, const Item& item) const;
+    bool covers(const Item& item, const Rect& area) const;
     void recordImage(TextureId id, const ImageQuad& q);
     // Everything `part` drew, or the items of it that differ from `old`'s.
     void markPart(const Part& part, const FrameRecord& owner) const;

@@ -77,8 +77,12 @@ bool SoftwareDisplay::paintChanges(Stage& stage, bool everything, long long& pix
     if (everything) soft_.clear({0, 0, 0, 255});  // the bars beside the stage too
     for (const PixelBox& b : boxes) {
         soft_.setClip(b);
-        if (!everything) soft_.clear({0, 0, 0, 255});
-        next.replay(canvas_, box.reach(b));
+        // What an opaque shape covering all of the piece hides is not drawn.
+        const Rect area = box.reach(b);
+        bool covered = false;
+        const std::size_t first = next.firstVisible(area, covered);
+        if (!everything && !covered) soft_.clear({0, 0, 0, 255});
+        next.replay(canvas_, area, first);
         pixels += b.area();
     }
     if (options_.checkDamage && !everything) {
