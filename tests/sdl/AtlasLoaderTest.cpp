@@ -236,7 +236,7 @@ TEST_F(EmblemAtlasFile, HostileOrDamagedAtlasesAreRefusedWithTheirReason) {
     EXPECT_EQ(problem, "cell 0 is empty");
 }
 
-// The largest file a reader must take, with none of it decoded: what the process holds at its peak.
+// The largest files a reader must take, with none of them decoded: how far the process's peak rises.
 TEST_F(EmblemAtlasFile, NoAtlasFileTakesMuchMemory) {
     const AtlasGrid grid = emblemAtlasGrid();
     const auto w = static_cast<std::uint32_t>(grid.width()), h = static_cast<std::uint32_t>(grid.height());
@@ -251,13 +251,17 @@ TEST_F(EmblemAtlasFile, NoAtlasFileTakesMuchMemory) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        // What the child holds from its parent already (its peak starts there).
+        long pages = 0, resident = 0;
+        std::ifstream("/proc/self/statm") >> pages >> resident;
+        const long startKb = resident * (sysconf(_SC_PAGESIZE) / 1024);
         for (const std::string& f : files) {
             std::string problem;
             decodeAtlas(f, grid, problem);
         }
         rusage use{};
         getrusage(RUSAGE_SELF, &use);
-        const long kb = use.ru_maxrss;
+        const long kb = use.ru_maxrss - startKb;
         _exit(::write(fds[1], &kb, sizeof kb) == sizeof kb ? 0 : 1);
     }
     close(fds[1]);
@@ -266,8 +270,8 @@ TEST_F(EmblemAtlasFile, NoAtlasFileTakesMuchMemory) {
     close(fds[0]);
     int status = 0;
     waitpid(child, &status, 0);
-    RecordProperty("peak_resident_kb", static_cast<int>(peakKb));
-    EXPECT_LT(peakKb, 100 * 1024) << "peak resident kB";
+    RecordProperty("peak_growth_kb", static_cast<int>(peakKb));
+    EXPECT_LT(peakKb, 100 * 1024) << "kB the peak resident memory rose by";
 }
 
 TEST_F(EmblemAtlasFile, TheWorkerHandsOverThePixelsOnce) {
