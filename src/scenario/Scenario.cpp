@@ -145,24 +145,17 @@ struct Failure {
     std::string message;
 };
 
-class HeadlessScenario : public ScenarioWorld {
-public:
-    explicit HeadlessScenario(HeadlessWorld& world) : world_(world) {}
-    Stage& stage() override { return world_.stage(); }
-    VirtualTime& time() override { return world_.time(); }
-    void pointer(bool down, Point p) override {
-        if (down) {
-            world_.stage().pointerDown(p);
-        } else {
-            world_.stage().pointerUp(p);
-        }
-    }
-
-private:
-    HeadlessWorld& world_;
-};
-
 }  // namespace
+
+Stage& HeadlessScenario::stage() { return world_.stage(); }
+VirtualTime& HeadlessScenario::time() { return world_.time(); }
+void HeadlessScenario::pointer(bool down, Point p) {
+    if (down) {
+        world_.stage().pointerDown(p);
+    } else {
+        world_.stage().pointerUp(p);
+    }
+}
 
 Session::Session(const ReplayOptions& options, TraceSink& sink) : turnsPerLine_(options.turnsPerLine) {
     HeadlessWorld::Options wo;

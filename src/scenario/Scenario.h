@@ -67,6 +67,18 @@ public:
     virtual void key(FocusKey k, bool down);
 };
 
+// A headless world driven as scenarios drive it: the finger presses the stage.
+class HeadlessScenario : public ScenarioWorld {
+public:
+    explicit HeadlessScenario(HeadlessWorld& world) : world_(world) {}
+    Stage& stage() override;
+    VirtualTime& time() override;
+    void pointer(bool down, Point p) override;
+
+private:
+    HeadlessWorld& world_;
+};
+
 // A toy that takes scenario lines one at a time: a headless one of its own,
 // or a world the caller started.
 class Session {

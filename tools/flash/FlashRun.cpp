@@ -53,23 +53,6 @@ private:
     std::string framesDir_;
 };
 
-class MeteredScenario : public ScenarioWorld {
-public:
-    explicit MeteredScenario(HeadlessWorld& world) : world_(world) {}
-    Stage& stage() override { return world_.stage(); }
-    VirtualTime& time() override { return world_.time(); }
-    void pointer(bool down, Point p) override {
-        if (down) {
-            world_.stage().pointerDown(p);
-        } else {
-            world_.stage().pointerUp(p);
-        }
-    }
-
-private:
-    HeadlessWorld& world_;
-};
-
 }  // namespace
 
 FlashRunResult measureScenario(const std::string& text, const FlashRunOptions& o) {
@@ -87,7 +70,7 @@ FlashRunResult measureScenario(const std::string& text, const FlashRunOptions& o
     world.stage().setReducedMotion(o.reducedMotion);
     registerToyClips(world.stage());
     world.stage().startRoot(Root::kClassName);
-    MeteredScenario driven(world);
+    HeadlessScenario driven(world);
     Session session(driven);
     std::istringstream in(text);
     std::string line;
