@@ -66,10 +66,12 @@ try {
   const scenarios = fs.readdirSync(args.scenarios).filter((f) => f.endsWith('.scn') && (!other || other.scenarios.has(f))).sort();
   // A few pages, each taking the next scenario on a fresh toy.
   // Every third scenario plays on the 2D canvas painter (what a browser
-  // without WebGL gets), so both painters give the same sounds.
+  // without WebGL gets), so both painters give the same sounds. The pages
+  // are half the stage's size: only the sounds are compared here, and the
+  // engines spend most of a replay filling pixels (half the time in WebKit).
   const pages = { gl: [], '2d': [] };
   const pageFor = async (kind) => pages[kind].pop() ||
-    openTestPage(browser, server.url, { own: true, query: kind === '2d' ? 'renderer=2d' : '' });
+    openTestPage(browser, server.url, { width: 640, height: 360, own: true, query: kind === '2d' ? 'renderer=2d' : '' });
   await pool(scenarios.map((f, n) => () => check('replay ' + f + (n % 3 === 2 ? ' (2D canvas)' : ''), async () => {
     const kind = n % 3 === 2 ? '2d' : 'gl';
     const file = path.join(args.scenarios, f);

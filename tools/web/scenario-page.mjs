@@ -80,16 +80,35 @@ export async function touch(page, touches) {
 // over the dispatch (a long press holds between press and release).
 export async function runLines(page, lines, { onTouches = null } = {}) {
   const trace = [];
-  for (let n = 0; n < lines.length; n++) {
-    const r = await page.evaluate((l) => toybeltTest.line(l), lines[n]);
-    if (r.touches.length) {
-      if (onTouches) await onTouches(r.touches);
-      else await touch(page, r.touches);
+  for (let n = 0; n < lines.length;) {
+    // Lines that ask for no input run in the page a batch at a time, each
+    // delivered and its frame shown as one by one; a batch stops at a line
+    // with touches (they go in as real input first), at a failure, or after
+    // a quarter of a second, so the page's own tasks get their turn.
+    const b = await page.evaluate((from) => {
+      const out = { trace: [], next: from.length, status: 0, message: '', touches: [] };
+      const t0 = performance.now();
+      for (let i = 0; i < from.length; i++) {
+        const r = toybeltTest.line(from[i]);
+        if (r.touches.length) return { ...out, next: i, status: r.status, message: r.message, touches: r.touches };
+        toybeltTest.deliver();
+        out.trace.push(...toybeltTest.trace.splice(0));
+        if (r.status !== 0 || performance.now() - t0 > 250) return { ...out, next: i + 1, status: r.status, message: r.message };
+      }
+      return out;
+    }, lines.slice(n));
+    trace.push(...b.trace);
+    let at = n + b.next;  // the line the batch stopped on, or after
+    if (b.touches.length) {
+      if (onTouches) await onTouches(b.touches);
+      else await touch(page, b.touches);
+      // Hands the touches to the toy and shows the frame the line left.
+      await page.evaluate(() => toybeltTest.deliver());
+      trace.push(...await page.evaluate(() => toybeltTest.trace.splice(0)));
+      at++;
     }
-    // Hands the touches to the toy and shows the frame the line left.
-    await page.evaluate(() => toybeltTest.deliver());
-    trace.push(...await page.evaluate(() => toybeltTest.trace.splice(0)));
-    if (r.status !== 0) return { status: r.status, message: 'line ' + (n + 1) + ': ' + r.message, trace };
+    if (b.status !== 0) return { status: b.status, message: 'line ' + at + ': ' + b.message, trace };
+    n = at;
   }
   return { status: 0, message: '', trace };
 }
