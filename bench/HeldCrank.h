@@ -1,7 +1,7 @@
 #pragma once
 // The benchmarks' way to a turning crank in the test world: every sound
 // registered `soundMs` long, the belt screen, a bottle pushed into each slot
-// and the crank pressed.
+// and the crank pressed (or left alone, the lamps glowing with what plays).
 #include <string>
 #include <utility>
 
@@ -14,8 +14,8 @@
 
 namespace bench {
 
-// The belt whose crank is now held, or null when the belt screen has none.
-inline toy::BeltDriver* pressCrank(toy::HeadlessWorld& world, int soundMs) {
+// The belt with both bottles in, or null when the belt screen has none.
+inline toy::BeltDriver* loadBelt(toy::HeadlessWorld& world, int soundMs) {
     for (const auto& s : toy::soundCatalog()) world.mixer().addVirtualAsset(std::string(s.name) + "Class", soundMs);
     toy::startToy(world.stage());
     toy::Root& root = toy::Root::of(world.stage().root());
@@ -29,7 +29,13 @@ inline toy::BeltDriver* pressCrank(toy::HeadlessWorld& world, int soundMs) {
         belt->pushBottleToBelt(left ? root.toyState.itemLeft : root.toyState.itemRight, left);
         world.settle(10000);
     }
-    belt->onButtonDown();
+    return belt;
+}
+
+// The belt whose crank is now held, or null when the belt screen has none.
+inline toy::BeltDriver* pressCrank(toy::HeadlessWorld& world, int soundMs) {
+    toy::BeltDriver* belt = loadBelt(world, soundMs);
+    if (belt) belt->onButtonDown();
     return belt;
 }
 

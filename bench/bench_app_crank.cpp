@@ -94,6 +94,8 @@ std::unique_ptr<soak::AppChild> spawn(const std::string& renderer, const std::st
 struct Run {
     double untouched = -1, cpu = -1, p50 = -1, p95 = -1, max = -1, calls = -1, pixels = -1, rssMb = -1;
     int frames = 0, late = 0;
+    int untouchedFrames = 0;
+    double untouchedMs = -1, untouchedPixels = -1;
 };
 
 Run measure(const std::string& renderer, int seconds) {
@@ -115,6 +117,12 @@ Run measure(const std::string& renderer, int seconds) {
     if (frames.empty()) return run;
     const long long last = frames.back().at;
     const soak::FrameSummary f = soak::summarise(frames, last - seconds * 1000LL, last);
+    // The untouched belt's frames: before the crank was held.
+    const long long held = last - seconds * 1000LL - 500;
+    const soak::FrameSummary u = soak::summarise(frames, held - seconds * 1000LL - 500, held - 500);
+    run.untouchedFrames = u.frames;
+    run.untouchedMs = u.p50;
+    run.untouchedPixels = u.pixels;
     run.frames = f.frames;
     run.late = f.late;
     run.p50 = f.p50;
@@ -156,9 +164,10 @@ int main(int argc, char** argv) {
         for (int i = 0; i < args.runs; ++i) {
             runs.push_back(measure(renderer, args.seconds));
             const Run& r = runs.back();
-            std::printf("run %d: untouched %.1f %%; crank held: cpu %.1f %%, %d frames, draw p50 %.2f ms p95 %.2f ms max %.2f ms (%d over 33 ms), "
-                        "%.0f calls, %.0f px redrawn a frame, %.1f MB resident\n",
-                        i + 1, r.untouched, r.cpu, r.frames, r.p50, r.p95, r.max, r.late, r.calls, r.pixels, r.rssMb);
+            std::printf("run %d: untouched %.1f %% (%d frames, draw p50 %.2f ms, %.0f px a frame); crank held: cpu %.1f %%, %d frames, "
+                        "draw p50 %.2f ms p95 %.2f ms max %.2f ms (%d over 33 ms), %.0f calls, %.0f px redrawn a frame, %.1f MB resident\n",
+                        i + 1, r.untouched, r.untouchedFrames, r.untouchedMs, r.untouchedPixels, r.cpu, r.frames, r.p50, r.p95,
+                        r.max, r.late, r.calls, r.pixels, r.rssMb);
         }
         auto med = [&](auto Run::*field) { return soak::medianOf(runs, field); };
         std::printf("median: untouched %.2f %% of one core; crank held: cpu %.1f %% of one core; draw p95 %.2f ms, max %.2f ms, %.0f frames over 33 ms; "

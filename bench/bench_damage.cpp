@@ -1,6 +1,7 @@
 // What finding the changed rectangles costs a frame, and how much they cover:
 // consecutive frames of the main belt with the crank held (rabbit and tank in
-// it, the lamps glowing) and of the splash waiting for a tap, recorded once,
+// it, the lamps glowing), of the same belt left alone (only the lamps change)
+// and of the splash waiting for a tap, recorded once,
 // then compared again and again. The counters give the redrawn area in stage
 // units a frame and the rectangles; a 1536x864 window has 1.44 pixels a unit.
 #include <benchmark/benchmark.h>
@@ -48,6 +49,17 @@ Frames& crankFrames() {
     return frames;
 }
 
+Frames& lampFrames() {
+    static Frames frames = [] {
+        Frames f;
+        HeadlessWorld world({});
+        bench::loadBelt(world, 2000);
+        f.take(world.stage(), [&] { world.ticks(1); });
+        return f;
+    }();
+    return frames;
+}
+
 Frames& splashFrames() {
     static Frames frames = [] {
         Frames f;
@@ -78,6 +90,9 @@ void compare(benchmark::State& st, Frames& f, std::size_t maxRects) {
 
 void BM_CrankChanges(benchmark::State& st) { compare(st, crankFrames(), static_cast<std::size_t>(st.range(0))); }
 BENCHMARK(BM_CrankChanges)->Arg(static_cast<long>(FrameRecord::kMaxRects))->Arg(64);
+
+void BM_LampChanges(benchmark::State& st) { compare(st, lampFrames(), FrameRecord::kMaxRects); }
+BENCHMARK(BM_LampChanges);
 
 void BM_SplashChanges(benchmark::State& st) { compare(st, splashFrames(), FrameRecord::kMaxRects); }
 BENCHMARK(BM_SplashChanges);

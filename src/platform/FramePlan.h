@@ -44,6 +44,8 @@ public:
     const FramePlan& plan(Stage& stage, const Letterbox& box, bool whole);
     // The frame plan() recorded, to replay.
     const FrameRecord& frame() const { return *next_; }
+    // The frame the target shows; null when not known.
+    const FrameRecord* shown() const { return records_.shown(); }
     // The planned frame reached the target: it is what the target shows.
     void commit();
     // What the target shows is not known (the frame went elsewhere, or

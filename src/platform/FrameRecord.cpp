@@ -389,7 +389,17 @@ void FrameRecord::markChangedItems(const Part& nowPart, const FrameRecord& befor
     auto markNow = [&](std::size_t k) { markItem(*this, items_[nowItems_[head + k]]); };
     auto markThen = [&](std::size_t k) { markItem(before, before.items_[thenItems_[head + k]]); };
     constexpr std::size_t kMatchLimit = 256;
-    if (a == 0 || b == 0 || a > kMatchLimit || b > kMatchLimit) {
+    // Nothing of one middle in the other (a turning wheel: every shape moved)
+    // needs no table to line them up.
+    bool anyAlike = false;
+    if (a != 0 && b != 0 && a <= kMatchLimit && b <= kMatchLimit) {
+        sortedPrints_.assign(thenPrints_.begin() + static_cast<std::ptrdiff_t>(head),
+                             thenPrints_.begin() + static_cast<std::ptrdiff_t>(head + b));
+        std::sort(sortedPrints_.begin(), sortedPrints_.end());
+        for (std::size_t k = 0; k < a && !anyAlike; ++k)
+            anyAlike = std::binary_search(sortedPrints_.begin(), sortedPrints_.end(), nowPrints_[head + k]);
+    }
+    if (!anyAlike) {
         for (std::size_t k = 0; k < a; ++k) markNow(k);
         for (std::size_t k = 0; k < b; ++k) markThen(k);
         return;
@@ -420,20 +430,31 @@ void FrameRecord::markChangedItems(const Part& nowPart, const FrameRecord& befor
 
 namespace {
 
-// Whether triangle abc reaches the closed box [x0,x1]x[y0,y1]: no edge has the
-// whole box on its outer side (the boxes tried already meet its bounds).
-bool triangleMeets(Point a, Point b, Point c, double x0, double y0, double x1, double y1) {
-    const double turn = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-    if (turn == 0) return true;
-    const Point p[3] = {a, b, c};
-    for (int e = 0; e < 3; ++e) {
-        const Point u = p[e], v = p[(e + 1) % 3];
-        // Inside is where the edge's cross product has the sign of `turn`.
-        auto side = [&](double x, double y) { return ((v.x - u.x) * (y - u.y) - (v.y - u.y) * (x - u.x)) * turn; };
-        if (side(x0, y0) < 0 && side(x1, y0) < 0 && side(x0, y1) < 0 && side(x1, y1) < 0) return false;
+// Whether a triangle reaches closed boxes: no edge has a whole box on its
+// outer side. Each edge is a linear function, so the box corner farthest in
+// is the only one to try.
+struct TriangleTest {
+    double a[3], b[3], c[3];
+    bool flat = false;
+    TriangleTest(Point p0, Point p1, Point p2) {
+        const double turn = (p1.x - p0.x) * (p2.y - p0.y) - (p1.y - p0.y) * (p2.x - p0.x);
+        flat = turn == 0;
+        const Point p[3] = {p0, p1, p2};
+        for (int e = 0; e < 3; ++e) {
+            const Point u = p[e], v = p[(e + 1) % 3];
+            // Inside is where the edge's cross product has the sign of `turn`.
+            a[e] = -(v.y - u.y) * turn;
+            b[e] = (v.x - u.x) * turn;
+            c[e] = -a[e] * u.x - b[e] * u.y;
+        }
     }
-    return true;
-}
+    bool meets(double x0, double y0, double x1, double y1) const {
+        if (flat) return true;
+        for (int e = 0; e < 3; ++e)
+            if (a[e] * (a[e] > 0 ? x1 : x0) + b[e] * (b[e] > 0 ? y1 : y0) + c[e] < 0) return false;
+        return true;
+    }
+};
 
 }  // namespace
 
@@ -459,20 +480,28 @@ std::vector<Rect> FrameRecord::damagedRects(std::size_t maxRects) const {
     int gw = static_cast<int>(std::ceil((all.x + all.w - ox) / cell)) + 1;
     int gh = static_cast<int>(std::ceil((all.y + all.h - oy) / cell)) + 1;
     cells_.assign(static_cast<std::size_t>(gw) * gh, 0);
+    // Multiplied rather than divided: a cell more or less at an edge only
+    // tests one more, or leaves out one the change merely touches, which the
+    // pixels' margin round each rectangle takes in.
+    const double perCell = 1 / cell;
     auto cellRange = [&](double lo, double hi, int count, int& from, int& to, double origin) {
-        from = std::clamp(static_cast<int>(std::floor((lo - origin) / cell)), 0, count - 1);
-        to = std::clamp(static_cast<int>(std::floor((hi - origin) / cell)), 0, count - 1);
+        from = std::clamp(static_cast<int>(std::floor((lo - origin) * perCell)), 0, count - 1);
+        to = std::clamp(static_cast<int>(std::floor((hi - origin) * perCell)), 0, count - 1);
     };
     for (const Changed& ch : changed_) {
         const Item& item = ch.owner->items_[ch.item];
-        if (item.kind != Kind::Triangles) {
+        {
+            // Texts and pictures take all the cells they reach; shapes only
+            // those their triangles meet.
             int x0, x1, y0, y1;
             const Rect& b = item.bounds;
             cellRange(b.x, b.x + std::max(b.w, 1.0), gw, x0, x1, ox);
             cellRange(b.y, b.y + std::max(b.h, 1.0), gh, y0, y1, oy);
-            for (int y = y0; y <= y1; ++y)
-                std::fill_n(cells_.begin() + static_cast<std::ptrdiff_t>(y) * gw + x0, x1 - x0 + 1, 1);
-            continue;
+            if (item.kind != Kind::Triangles) {
+                for (int y = y0; y <= y1; ++y)
+                    std::fill_n(cells_.begin() + static_cast<std::ptrdiff_t>(y) * gw + x0, x1 - x0 + 1, 1);
+                continue;
+            }
         }
         const Vertex* v = ch.owner->verts_.data() + item.first;
         const int* idx = ch.owner->idx_.data() + item.indexFirst;
@@ -481,12 +510,11 @@ std::vector<Rect> FrameRecord::damagedRects(std::size_t maxRects) const {
             int x0, x1, y0, y1;
             cellRange(std::min({a.x, b.x, c.x}), std::max({a.x, b.x, c.x}), gw, x0, x1, ox);
             cellRange(std::min({a.y, b.y, c.y}), std::max({a.y, b.y, c.y}), gh, y0, y1, oy);
+            const TriangleTest test(a, b, c);
             for (int y = y0; y <= y1; ++y)
                 for (int x = x0; x <= x1; ++x) {
                     unsigned char& on = cells_[static_cast<std::size_t>(y) * gw + x];
-                    if (!on && triangleMeets(a, b, c, ox + x * cell, oy + y * cell, ox + (x + 1) * cell,
-                                             oy + (y + 1) * cell))
-                        on = 1;
+                    if (!on && test.meets(ox + x * cell, oy + y * cell, ox + (x + 1) * cell, oy + (y + 1) * cell)) on = 1;
                 }
         }
     }
@@ -592,8 +620,8 @@ bool FrameRecord::covers(const Item& item, const Rect& area) const {
     return true;
 }
 
-std::size_t FrameRecord::firstVisible(const Rect& area, bool& covered) const {
-    for (std::size_t i = items_.size(); i-- > 0;)
+std::size_t FrameRecord::firstVisible(const Rect& area, bool& covered, std::size_t end) const {
+    for (std::size_t i = std::min(end, items_.size()); i-- > 0;)
         if (covers(items_[i], area)) {
             covered = true;
             return i;
@@ -602,8 +630,8 @@ std::size_t FrameRecord::firstVisible(const Rect& area, bool& covered) const {
     return 0;
 }
 
-void FrameRecord::replay(DrawSink& out, const Rect& area, std::size_t first) const {
-    for (std::size_t i = first; i < items_.size(); ++i) {
+void FrameRecord::replay(DrawSink& out, const Rect& area, std::size_t first, std::size_t end) const {
+    for (std::size_t i = first; i < std::min(end, items_.size()); ++i) {
         const Item& item = items_[i];
         Rect b = item.bounds;
         b.w = std::max(b.w, 1e-6);
@@ -611,6 +639,13 @@ void FrameRecord::replay(DrawSink& out, const Rect& area, std::size_t first) con
         if (overlaps(b, area)) replayItem(out, item);
     }
     out.flush();
+}
+
+std::size_t FrameRecord::sameStart(const FrameRecord& other) const {
+    const std::size_t n = std::min(items_.size(), other.items_.size());
+    std::size_t i = 0;
+    while (i < n && items_[i].print == other.items_[i].print && items_[i].kind == other.items_[i].kind) ++i;
+    return i;
 }
 
 void FrameRecord::replay(DrawSink& out) const {

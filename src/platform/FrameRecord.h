@@ -51,9 +51,21 @@ public:
     // whose opaque inside covers all of it (then `covered`, and the area need
     // not be cleared first), since what lies under it never shows; else 0.
     // `area` must reach a pixel past the pixels drawn, as Letterbox::reach does.
-    std::size_t firstVisible(const Rect& area, bool& covered) const;
-    // Draws into `out` what touches `area` from item `first` on, then flushes.
-    void replay(DrawSink& out, const Rect& area, std::size_t first) const;
+    // The same among the items before `end` alone.
+    std::size_t firstVisible(const Rect& area, bool& covered) const { return firstVisible(area, covered, items_.size()); }
+    std::size_t firstVisible(const Rect& area, bool& covered, std::size_t end) const;
+    // Draws into `out` what touches `area` from item `first` on (before item
+    // `end`), then flushes.
+    void replay(DrawSink& out, const Rect& area, std::size_t first) const { replay(out, area, first, items_.size()); }
+    void replay(DrawSink& out, const Rect& area, std::size_t first, std::size_t end) const;
+
+    // The things drawn, in drawing order: how many, and a fingerprint of each
+    // (equal fingerprints draw the same pixels).
+    std::size_t items() const { return items_.size(); }
+    std::uint64_t printOf(std::size_t item) const { return items_[item].print; }
+    const Rect& itemBounds(std::size_t item) const { return items_[item].bounds; }
+    // How many of the first things drawn both frames draw alike.
+    std::size_t sameStart(const FrameRecord& other) const;
     // Everything, as the frame was drawn.
     void replay(DrawSink& out) const;
 
@@ -115,6 +127,7 @@ private:
     mutable std::vector<Changed> changed_;
     mutable std::vector<std::uint64_t> nowPrints_, thenPrints_;
     mutable std::vector<std::size_t> nowItems_, thenItems_;
+    mutable std::vector<std::uint64_t> sortedPrints_;
     mutable std::vector<std::uint16_t> table_;
     mutable std::vector<unsigned char> cells_;
 

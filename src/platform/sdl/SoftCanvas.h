@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/Backdrop.h"
 #include "platform/PixelRaster.h"
 #include "platform/sdl/WindowCanvas.h"
 
@@ -53,6 +54,22 @@ private:
     TextCache<Pixels> texts_;
     std::unordered_map<int, Pixels> images_;
     std::vector<TexturedQuad> quads_;
+};
+
+// The software canvas's pixels as the backdrop paints pieces into them:
+// replayed through `canvas`, a batching canvas over `soft`.
+class SoftPieces : public PieceTarget {
+public:
+    SoftPieces(SoftCanvas& soft, Canvas& canvas, PixelBuffer pixels) : soft_(soft), canvas_(canvas), pixels_(pixels) {}
+    void clip(const PixelBox& b) override { soft_.setClip(b); }
+    void clear() override { soft_.clear({0, 0, 0, 255}); }
+    DrawSink& sink() override { return canvas_; }
+    PixelBuffer pixels() override { return pixels_; }
+
+private:
+    SoftCanvas& soft_;
+    Canvas& canvas_;
+    PixelBuffer pixels_;
 };
 
 }  // namespace toy

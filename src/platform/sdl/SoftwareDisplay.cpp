@@ -58,6 +58,7 @@ bool SoftwareDisplay::paintChanges(Stage& stage, bool everything, long long& pix
         everything = true;
     }
     const Letterbox& box = soft_.letterbox();
+    const FrameRecord* shownFrame = planner_.shown();
     const FramePlan& plan = planner_.plan(stage, box, everything);
     everything = plan.kind == FramePlan::Kind::Whole;
     const FrameRecord& next = planner_.frame();
@@ -75,15 +76,26 @@ bool SoftwareDisplay::paintChanges(Stage& stage, bool everything, long long& pix
     if (SDL_MUSTLOCK(paint) && SDL_LockSurface(paint) != 0) return false;
     soft_.setTarget({static_cast<std::uint32_t*>(paint->pixels), paint->w, paint->h, paint->pitch / 4});
     if (everything) soft_.clear({0, 0, 0, 255});  // the bars beside the stage too
-    for (const PixelBox& b : boxes) {
-        soft_.setClip(b);
-        // What an opaque shape covering all of the piece hides is not drawn.
-        const Rect area = box.reach(b);
-        bool covered = false;
-        const std::size_t first = next.firstVisible(area, covered);
-        if (!everything && !covered) soft_.clear({0, 0, 0, 255});
-        next.replay(canvas_, area, first);
-        pixels += b.area();
+    if (everything || !shownFrame) {
+        backdrop_.forget();
+        for (const PixelBox& b : boxes) {
+            soft_.setClip(b);
+            // What an opaque shape covering all of the piece hides is not drawn.
+            const Rect area = box.reach(b);
+            bool covered = false;
+            const std::size_t first = next.firstVisible(area, covered);
+            if (!everything && !covered) soft_.clear({0, 0, 0, 255});
+            next.replay(canvas_, area, first);
+            pixels += b.area();
+        }
+    } else if (!boxes.empty()) {
+        // Under the changes, what stayed the same is copied back where it was kept.
+        backdrop_.prepare(next, *shownFrame, box, paint->w, paint->h);
+        SoftPieces target(soft_, canvas_, {static_cast<std::uint32_t*>(paint->pixels), paint->w, paint->h, paint->pitch / 4});
+        for (PixelBox& b : boxes) {
+            b = backdrop_.paint(next, b, box, target);
+            pixels += b.area();
+        }
     }
     if (options_.checkDamage && !everything) {
         // The same frame painted whole into a picture of its own, compared pixel for pixel.

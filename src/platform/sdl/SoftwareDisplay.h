@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/Backdrop.h"
 #include "platform/FramePlan.h"
 #include "platform/sdl/AppDisplay.h"
 #include "platform/sdl/SoftCanvas.h"
@@ -31,6 +32,7 @@ public:
     void deviceLost() override {
         soft_.dropTextures();
         planner_.forget();
+        backdrop_.forget();
     }
 
 private:
@@ -41,6 +43,7 @@ private:
     SoftCanvas soft_;
     Canvas canvas_{soft_, true};
     FramePlanner planner_{&soft_};  // knows what the window shows
+    Backdrop backdrop_;             // what lies under the changes, kept
     SDL_Surface* converted_ = nullptr;  // painted into when the window's pixels are not 32-bit RGB
     std::vector<PixelBox> tinted_;  // tinted last frame: drawn clean again in this one
     std::vector<SDL_Rect> shown_;   // the boxes handed to the screen
