@@ -126,10 +126,15 @@ void Stage::tick() {
 
 bool Stage::wantsTicks() const {
     if (!tickSubs_.empty()) return true;
-    if (!root_) return false;
-    std::vector<ClipPtr> playing;
-    collectPlaying(*root_, playing);
-    return !playing.empty();
+    return root_ && anyPlaying(*root_);
+}
+
+// Asked every turn: stops at the first, holding nothing.
+bool Stage::anyPlaying(const Clip& c) {
+    if (c.playing_) return true;
+    for (const auto& ch : c.children_)
+        if (anyPlaying(*ch)) return true;
+    return false;
 }
 
 void Stage::subscribeTick(Clip& owner, const std::string& key, std::function<void()> fn) {

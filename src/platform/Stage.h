@@ -190,6 +190,7 @@ private:
     void bubble(PointerType type, Clip* target, Point p);
     void renderClip(Clip& c, const Affine& parent, double alpha, Canvas& canvas);
     void collectPlaying(Clip& c, std::vector<ClipPtr>& out) const;
+    static bool anyPlaying(const Clip& c);
 
     StageServices services_;
     std::unordered_map<std::string, Maker> factory_;
