@@ -358,6 +358,22 @@ std::vector<Rect> FrameRecord::changesSince(const FrameRecord& before, std::size
     return rects;
 }
 
+// Whether two things reach the same places: texts and pictures are marked
+// by their bounds, shapes by their triangles.
+bool FrameRecord::sameShape(const Item& now, const FrameRecord& before, const Item& then) const {
+    const Rect &p = now.bounds, &q = then.bounds;
+    if (now.kind != then.kind || p.x != q.x || p.y != q.y || p.w != q.w || p.h != q.h) return false;
+    if (now.kind != Kind::Triangles) return true;
+    if (now.count != then.count || now.indexCount != then.indexCount) return false;
+    const Vertex* u = verts_.data() + now.first;
+    const Vertex* v = before.verts_.data() + then.first;
+    for (std::size_t k = 0; k < now.count; ++k)
+        if (u[k].p.x != v[k].p.x || u[k].p.y != v[k].p.y) return false;
+    return std::equal(idx_.begin() + static_cast<std::ptrdiff_t>(now.indexFirst),
+                      idx_.begin() + static_cast<std::ptrdiff_t>(now.indexFirst + now.indexCount),
+                      before.idx_.begin() + static_cast<std::ptrdiff_t>(then.indexFirst));
+}
+
 void FrameRecord::markItem(const FrameRecord& owner, const Item& item) const {
     changed_.push_back({&owner, static_cast<std::size_t>(&item - owner.items_.data())});
 }
@@ -388,6 +404,18 @@ void FrameRecord::markChangedItems(const Part& nowPart, const FrameRecord& befor
     const std::size_t a = n - head - tail, b = m - head - tail;
     auto markNow = [&](std::size_t k) { markItem(*this, items_[nowItems_[head + k]]); };
     auto markThen = [&](std::size_t k) { markItem(before, before.items_[thenItems_[head + k]]); };
+    // Drawn in other colours only (the lamps glowing, a fade): each thing
+    // reaches the same places as before, so one frame's are enough.
+    if (a == b) {
+        bool sameShapes = true;
+        for (std::size_t k = 0; k < a && sameShapes; ++k)
+            sameShapes = sameShape(items_[nowItems_[head + k]], before, before.items_[thenItems_[head + k]]);
+        if (sameShapes) {
+            for (std::size_t k = 0; k < a; ++k)
+                if (nowPrints_[head + k] != thenPrints_[head + k]) markNow(k);
+            return;
+        }
+    }
     constexpr std::size_t kMatchLimit = 256;
     // Nothing of one middle in the other (a turning wheel: every shape moved)
     // needs no table to line them up.

@@ -116,6 +116,7 @@ private:
     void markPart(const Part& part, const FrameRecord& owner) const;
     void markChangedItems(const Part& now, const FrameRecord& before, const Part& then) const;
     void markItem(const FrameRecord& owner, const Item& item) const;
+    bool sameShape(const Item& now, const FrameRecord& before, const Item& then) const;
     std::vector<Rect> damagedRects(std::size_t maxRects) const;
 
     // Scratch of changesSince(): the changed items of both frames, and a
