@@ -166,9 +166,10 @@ export function visitChecks(browser, site, { check, assert }) {
       // Slow enough that the sounds are still coming when the server stops.
       await cdp.send('Network.emulateNetworkConditions',
                      { offline: false, latency: 40, downloadThroughput: 600000, uploadThroughput: 600000 });
-      // The page comes over the slow network beside four other visits: on a
-      // busy machine its load took over 30 s (puppeteer's own limit).
-      await page.goto(server.url + '?test&allsounds', { waitUntil: 'load', timeout: 90000 });
+      // Not to the load event: over the slow network, beside four other
+      // visits on a busy machine, it has come after more than 90 s (all the
+      // preloads share the throttled line). The first frame is what counts.
+      await page.goto(server.url + '?test&allsounds', { waitUntil: 'domcontentloaded', timeout: 90000 });
       await page.waitForFunction(() => window.toybeltStats && toybeltStats.firstFrame !== null, { timeout: 60000, polling: 20 });
       const port = server.port;
       await server.stop();
