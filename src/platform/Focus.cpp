@@ -12,9 +12,91 @@
 
 namespace toy {
 
-std::optional<Point> touchPoint(const Stage& stage, const Clip& clip) {
+namespace {
+
+// Many points hit-tested against a stage that stays as it is meanwhile. The
+// visible clips are laid out once with their stage transforms and the box
+// their shapes reach, so a point outside a clip's box skips all of it; what
+// at() finds is what Stage::hitTest finds, in the same order and by the same
+// sums.
+class StageHits {
+public:
+    explicit StageHits(const Stage& stage) {
+        if (stage.rootPtr() && stage.root().visible()) add(stage.root(), Affine{});
+    }
+    Clip* at(Point p) const { return nodes_.empty() ? nullptr : hit(0, p); }
+
+private:
+    struct Node {
+        Clip* clip;
+        Affine inverse;
+        bool shaped;
+        // The reach, a hair wider than the shapes' boxes so that rounding
+        // never leaves out a point the shapes themselves take.
+        double left, top, right, bottom;
+        std::vector<int> kids;
+    };
+
+    int add(Clip& c, const Affine& parentT) {
+        const Affine t = parentT * c.localTransform();
+        const int i = static_cast<int>(nodes_.size());
+        nodes_.push_back({&c, t.inverse(), c.hitShape().kind != HitShape::Kind::None, 0, 0, -1, -1, {}});
+        double l = HUGE_VAL, tp = HUGE_VAL, r = -HUGE_VAL, b = -HUGE_VAL;
+        if (nodes_[i].shaped) {
+            if (t.a * t.d - t.b * t.c == 0) {
+                // A flattened clip takes every point as its shape's origin.
+                l = tp = -HUGE_VAL;
+                r = b = HUGE_VAL;
+            } else {
+                const Rect box = t.bounds(c.hitShape().r);
+                l = box.x, tp = box.y, r = box.x + box.w, b = box.y + box.h;
+            }
+        }
+        for (auto& ch : c.children()) {
+            if (!ch->visible()) continue;
+            const int k = add(*ch, t);
+            nodes_[i].kids.push_back(k);
+            l = std::min(l, nodes_[k].left), tp = std::min(tp, nodes_[k].top);
+            r = std::max(r, nodes_[k].right), b = std::max(b, nodes_[k].bottom);
+        }
+        constexpr double hair = 1e-3;
+        Node& n = nodes_[i];
+        n.left = l - hair, n.top = tp - hair, n.right = r + hair, n.bottom = b + hair;
+        return i;
+    }
+
+    bool reaches(const Node& n, Point p) const {
+        return p.x >= n.left && p.x <= n.right && p.y >= n.top && p.y <= n.bottom;
+    }
+
+    // Clip::containsWith.
+    bool contains(int i, Point p) const {
+        const Node& n = nodes_[i];
+        if (!reaches(n, p)) return false;
+        if (n.shaped && n.clip->hitLocal(n.inverse.apply(p))) return true;
+        for (int k : n.kids)
+            if (contains(k, p)) return true;
+        return false;
+    }
+
+    // Stage::hitTest: the children from the top, then the clip itself.
+    Clip* hit(int i, Point p) const {
+        const Node& n = nodes_[i];
+        if (!reaches(n, p)) return nullptr;
+        if (n.clip->mouseChildren()) {
+            for (auto it = n.kids.rbegin(); it != n.kids.rend(); ++it)
+                if (Clip* h = hit(*it, p)) return h;
+        }
+        if (n.clip->mouseEnabled() && contains(i, p)) return n.clip;
+        return nullptr;
+    }
+
+    std::vector<Node> nodes_;
+};
+
+std::optional<Point> touchPointIn(const StageHits& stage, const Clip& clip) {
     auto hits = [&](Point p) {
-        Clip* t = stage.hitTest(p);
+        Clip* t = stage.at(p);
         return t && clip.contains(t);
     };
     Rect b = clip.stageBounds();
@@ -35,6 +117,12 @@ std::optional<Point> touchPoint(const Stage& stage, const Clip& clip) {
         }
     }
     return best;
+}
+
+}  // namespace
+
+std::optional<Point> touchPoint(const Stage& stage, const Clip& clip) {
+    return touchPointIn(StageHits(stage), clip);
 }
 
 namespace {
@@ -59,13 +147,14 @@ std::vector<Clip*> Focus::controls() const {
         Rect bounds;
     };
     std::vector<Control> kept;
+    const StageHits hits(stage_);
     for (Clip* c : found) {
-        const auto p = touchPoint(stage_, *c);
+        const auto p = touchPointIn(hits, *c);
         if (!p) continue;
         // A container that only hears its controls' taps is no control of its
         // own: its touch lands on one of theirs.
         bool inner = false;
-        for (Clip* t = stage_.hitTest(*p); t && t != c; t = t->parent()) inner = inner || handled.count(t) > 0;
+        for (Clip* t = hits.at(*p); t && t != c; t = t->parent()) inner = inner || handled.count(t) > 0;
         if (!inner) kept.push_back({c, c->stageBounds()});
     }
     // Rows: a control joins the row whose first control its centre lies

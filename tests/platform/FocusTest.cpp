@@ -2,6 +2,9 @@
 // how the arrows choose, and what Enter and Space do to them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -132,6 +135,70 @@ TEST(Focus, RingShowsOnlyWhileSomethingHasTheFocus) {
     EXPECT_EQ(lit(), 0);
     w.keys({FocusKey::Next});
     EXPECT_GT(lit(), 2 * (200 + 100) * 3) << "a ring round the button";
+}
+
+// Where a finger lands is worked out over many points at once: it must be
+// the point the stage's own hit test gives, found by trying a grid over the
+// clip's bounds nearest the centre first. Stages of boxes and discs turned,
+// scaled, flattened to a line, deaf to taps or keeping them from their
+// children, nested and overlapping.
+TEST(Focus, TouchPointsAreWhereTheStagesOwnHitTestLands) {
+    auto reference = [](const Stage& stage, const Clip& clip) -> std::optional<Point> {
+        auto hits = [&](Point p) {
+            Clip* t = stage.hitTest(p);
+            return t && clip.contains(t);
+        };
+        const Rect b = clip.stageBounds();
+        if (b.empty()) return std::nullopt;
+        const Point c = b.centre();
+        if (hits(c)) return c;
+        const double step = std::max(2.0, std::max(b.w, b.h) / 120.0);
+        std::optional<Point> best;
+        double bestD = 0;
+        for (double y = b.y + step / 2; y < b.y + b.h; y += step)
+            for (double x = b.x + step / 2; x < b.x + b.w; x += step) {
+                const double d = (x - c.x) * (x - c.x) + (y - c.y) * (y - c.y);
+                if ((!best || d < bestD) && hits({x, y})) best = Point{x, y}, bestD = d;
+            }
+        return best;
+    };
+    std::mt19937 rng(7);
+    auto pick = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    int found = 0, none = 0;
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        FocusWorld w;
+        std::vector<Clip*> clips;
+        for (int i = 0; i < 30; ++i) {
+            Clip* parent = clips.empty() || pick(0, 1) < 0.4 ? nullptr : clips[static_cast<size_t>(pick(0, clips.size() - 0.01))];
+            auto b = w.box("c" + std::to_string(i), {pick(-50, 50), pick(-50, 50), pick(5, 300), pick(5, 200)}, parent);
+            b->setX(pick(0, 800));
+            b->setY(pick(0, 500));
+            if (pick(0, 1) < 0.4) b->setRotation(pick(-180, 180));
+            if (pick(0, 1) < 0.3) b->setScale(pick(0.3, 2), pick(0.3, 2));
+            if (pick(0, 1) < 0.05) b->setScale(0, 1);
+            if (pick(0, 1) < 0.15) b->setMouseEnabled(false);
+            if (pick(0, 1) < 0.15) b->setMouseChildren(false);
+            if (pick(0, 1) < 0.1) b->setVisible(false);
+            if (pick(0, 1) < 0.3) b->setHitEllipse(b->rect);
+            clips.push_back(b.get());
+        }
+        for (Clip* c : clips) {
+            SCOPED_TRACE(c->name());
+            const auto want = reference(w.stage(), *c);
+            const auto got = touchPoint(w.stage(), *c);
+            ASSERT_EQ(got.has_value(), want.has_value());
+            if (!want) {
+                ++none;
+                continue;
+            }
+            ++found;
+            EXPECT_EQ(got->x, want->x);
+            EXPECT_EQ(got->y, want->y);
+        }
+    }
+    EXPECT_GT(found, 60);
+    EXPECT_GT(none, 12) << "covered and hidden clips are among them";
 }
 
 }  // namespace
