@@ -67,11 +67,13 @@ try {
   // A few pages, each taking the next scenario on a fresh toy.
   // Every third scenario plays on the 2D canvas painter (what a browser
   // without WebGL gets), so both painters give the same sounds. The pages
-  // are half the stage's size: only the sounds are compared here, and the
-  // engines spend most of a replay filling pixels (half the time in WebKit).
+  // are a quarter of the stage's width: only the sounds are compared here,
+  // and the engines spend most of a replay filling pixels (a replay's CPU in
+  // the three engines fell by a fifth from half the width, a page of 320 CSS
+  // pixels still takes every tap where the native runner lands it).
   const pages = { gl: [], '2d': [] };
   const pageFor = async (kind) => pages[kind].pop() ||
-    openTestPage(browser, server.url, { width: 640, height: 360, own: true, query: kind === '2d' ? 'renderer=2d' : '' });
+    openTestPage(browser, server.url, { width: 320, height: 180, own: true, query: kind === '2d' ? 'renderer=2d' : '' });
   await pool(scenarios.map((f, n) => () => check('replay ' + f + (n % 3 === 2 ? ' (2D canvas)' : ''), async () => {
     const kind = n % 3 === 2 ? '2d' : 'gl';
     const file = path.join(args.scenarios, f);
@@ -183,7 +185,13 @@ try {
     const [, , , , w, h] = toybeltTest.rect();
     const differences = (a, b) => {
       let n = 0, max = 0, first = null;
+      // Whole pixels compared a word at a time first: the frames are alike
+      // almost everywhere, and the engines' own pixel loops are slow.
+      const whole = a.length === b.length && a.byteOffset % 4 === 0 && b.byteOffset % 4 === 0;
+      const wa = whole ? new Uint32Array(a.buffer, a.byteOffset, a.length >> 2) : null;
+      const wb = whole ? new Uint32Array(b.buffer, b.byteOffset, b.length >> 2) : null;
       for (let i = 0; i < a.length; i += 4) {
+        if (whole && wa[i >> 2] === wb[i >> 2]) continue;
         const d = Math.max(Math.abs(a[i] - b[i]), Math.abs(a[i + 1] - b[i + 1]), Math.abs(a[i + 2] - b[i + 2]));
         if (!d) continue;
         n++;
