@@ -10,7 +10,7 @@ import path from 'node:path';
 import { promisify } from 'node:util';
 import { launch, serve } from './browser.mjs';
 import { crossEngine } from './engine-checks.mjs';
-import { visitChecks } from './visit-tests.mjs';
+import { VISIT_VIEWPORT, visitChecks } from './visit-tests.mjs';
 import { countGlCalls, openTestPage, rerunScenario, runLines, scenarioOptions, soundLines, touch } from './scenario-page.mjs';
 
 const run = promisify(execFile);
@@ -472,12 +472,12 @@ try {
   const offlineAfterOneVisit = () => check('offline after one visit', async () => {
     const ownServer = await serve(args.site);
     const first = await browser.newPage();
-    await first.setViewport({ width: 844, height: 390, deviceScaleFactor: 3, hasTouch: true, isMobile: true, isLandscape: true });
+    await first.setViewport(VISIT_VIEWPORT);
     await first.goto(ownServer.url, { waitUntil: 'load' });
     // Ready once the worker has kept every file.
     await first.waitForFunction(() => window.toybeltStats && toybeltStats.offlineReady !== null, { timeout: 60000, polling: 100 });
     await ownServer.stop();
-    const page = await openTestPage(browser, ownServer.url, { width: 844, height: 390, dpr: 3, sw: true, page: first });
+    const page = await openTestPage(browser, ownServer.url, { width: VISIT_VIEWPORT.width, height: VISIT_VIEWPORT.height, sw: true, page: first });
     const trace = await expectLines(page, [...toBelt, ...pushLion, 'expect state itemLeft.name lion']);
     assert(soundLines(trace).includes('play lionNameSound'), 'the bottle was not named');
     const probe = await page.evaluate(() => fetch('probe.txt?t=' + Date.now(), { cache: 'no-store' })

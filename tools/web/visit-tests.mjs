@@ -43,9 +43,14 @@ const releasesSeen = (page) => page.evaluate(async () => [
   (await (await fetch('sounds.json')).json()).release || 'A',
 ]);
 
+// A phone's window, small: these visits test the copy, the releases and the
+// network, not the picture, and the splash they wait on draws every frame
+// (five visits side by side spent most of their CPU on it at 844x390).
+export const VISIT_VIEWPORT = { width: 320, height: 180, deviceScaleFactor: 1, hasTouch: true, isMobile: true, isLandscape: true };
+
 async function visit(ctx, url, query = '') {
   const page = await ctx.newPage();
-  await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 1, hasTouch: true, isMobile: true, isLandscape: true });
+  await page.setViewport(VISIT_VIEWPORT);
   page.toyErrors = [];
   page.on('pageerror', (e) => page.toyErrors.push(String(e)));
   if (process.env.TOYBELT_PAGE_LOG) page.on('console', (m) => console.error('page:', m.text()));
@@ -159,6 +164,7 @@ export function visitChecks(browser, site, { check, assert }) {
     const ctx = await browser.createBrowserContext();
     try {
       const page = await ctx.newPage();
+      await page.setViewport(VISIT_VIEWPORT);
       page.toyErrors = [];
       page.on('pageerror', (e) => page.toyErrors.push(String(e)));
       const cdp = await page.createCDPSession();
