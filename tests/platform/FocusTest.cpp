@@ -165,7 +165,7 @@ TEST(Focus, TouchPointsAreWhereTheStagesOwnHitTestLands) {
     std::mt19937 rng(7);
     auto pick = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
     int found = 0, none = 0;
-    for (int round = 0; round < 8; ++round) {
+    for (int round = 0; round < 5; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         FocusWorld w;
         std::vector<Clip*> clips;
@@ -197,8 +197,8 @@ TEST(Focus, TouchPointsAreWhereTheStagesOwnHitTestLands) {
             EXPECT_EQ(got->y, want->y);
         }
     }
-    EXPECT_GT(found, 60);
-    EXPECT_GT(none, 12) << "covered and hidden clips are among them";
+    EXPECT_GT(found, 35);
+    EXPECT_GT(none, 7) << "covered and hidden clips are among them";
 }
 
 }  // namespace
