@@ -45,7 +45,8 @@ const releasesSeen = (page) => page.evaluate(async () => [
 
 // A phone's window, small: these visits test the copy, the releases and the
 // network, not the picture, and the splash they wait on draws every frame
-// (five visits side by side spent most of their CPU on it at 844x390).
+// (WebKit's offline check spent most of its CPU on it at 844x390 and three
+// times the pixels; Chromium's visits go mostly to loading either way).
 export const VISIT_VIEWPORT = { width: 320, height: 180, deviceScaleFactor: 1, hasTouch: true, isMobile: true, isLandscape: true };
 
 async function visit(ctx, url, query = '') {
