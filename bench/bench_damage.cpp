@@ -38,25 +38,23 @@ struct Frames {
     }
 };
 
+// The frames of a world brought to a state by `setUp`, a tick apart.
+template <class SetUp>
+Frames framesAfter(SetUp setUp) {
+    Frames f;
+    HeadlessWorld world({});
+    setUp(world);
+    f.take(world.stage(), [&] { world.ticks(1); });
+    return f;
+}
+
 Frames& crankFrames() {
-    static Frames frames = [] {
-        Frames f;
-        HeadlessWorld world({});
-        bench::pressCrank(world, 2000);
-        f.take(world.stage(), [&] { world.ticks(1); });
-        return f;
-    }();
+    static Frames frames = framesAfter([](HeadlessWorld& w) { bench::pressCrank(w, 2000); });
     return frames;
 }
 
 Frames& lampFrames() {
-    static Frames frames = [] {
-        Frames f;
-        HeadlessWorld world({});
-        bench::loadBelt(world, 2000);
-        f.take(world.stage(), [&] { world.ticks(1); });
-        return f;
-    }();
+    static Frames frames = framesAfter([](HeadlessWorld& w) { bench::loadBelt(w, 2000); });
     return frames;
 }
 
