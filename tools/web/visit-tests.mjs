@@ -6,14 +6,16 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { serve } from './browser.mjs';
-import { isCopy } from './precompress.mjs';
 import { stampRelease } from './release.mjs';
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
+// The site's compressed copies come along with their times, as a host's
+// upload keeps them: a file published over one is newer than its copy, which
+// the server then leaves alone and compresses the file on the way.
 function copySite(site) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'toybelt-site-'));
-  fs.cpSync(site, dir, { recursive: true, filter: (f) => !isCopy(f) });
+  fs.cpSync(site, dir, { recursive: true, preserveTimestamps: true });
   return dir;
 }
 
