@@ -14,12 +14,12 @@
 namespace toy::testing {
 namespace {
 
-constexpr int kW = 900, kH = 506;
+constexpr int kWindowW = 900, kWindowH = 506;
 
-// A target of kW x kH pixels the raster paints, stage units mapped by the letterbox.
+// A target of kWindowW x kWindowH pixels the raster paints, stage units mapped by the letterbox.
 class Painted : public DrawSink, public PieceTarget {
 public:
-    explicit Painted(const Letterbox& box) : px(static_cast<std::size_t>(kW) * kH, 0xFF00FF00u) {
+    explicit Painted(const Letterbox& box) : px(static_cast<std::size_t>(kWindowW) * kWindowH, 0xFF00FF00u) {
         raster.setTarget(pixels());
         raster.setDeviceMap(box.scale, {box.offsetX, box.offsetY});
     }
@@ -30,7 +30,7 @@ public:
     void clip(const PixelBox& b) override { raster.setClip({b.x, b.y, b.x + b.w, b.y + b.h}); }
     void clear() override { raster.clear({0, 0, 0, 255}); }
     DrawSink& sink() override { return *this; }
-    PixelBuffer pixels() override { return {px.data(), kW, kH, kW}; }
+    PixelBuffer pixels() override { return {px.data(), kWindowW, kWindowH, kWindowW}; }
     std::vector<std::uint32_t> px;
     PixelRaster raster;
 };
@@ -49,7 +49,7 @@ struct Scene {
 };
 
 TEST(Backdrop, PiecesOverWhatWasKeptMatchTheFrameDrawnWhole) {
-    const Letterbox box = Letterbox::fit(kW, kH, 1280, 720);
+    const Letterbox box = Letterbox::fit(kWindowW, kWindowH, 1280, 720);
     std::mt19937 rng(11);
     auto colour = [&](unsigned char a) {
         return Color{static_cast<unsigned char>(rng()), static_cast<unsigned char>(rng()),
@@ -88,7 +88,7 @@ TEST(Backdrop, PiecesOverWhatWasKeptMatchTheFrameDrawnWhole) {
             Canvas c(*next);
             scene.draw(c);
         }
-        backdrop.prepare(*next, *shown, box, kW, kH);
+        backdrop.prepare(*next, *shown, box, kWindowW, kWindowH);
         for (const PixelBox& b : piecesToDraw(next->changesSince(*shown), box, box.stagePixels()))
             backdrop.paint(*next, b, box, target);
         Painted whole(box);
@@ -98,7 +98,7 @@ TEST(Backdrop, PiecesOverWhatWasKeptMatchTheFrameDrawnWhole) {
         const PixelBox s = box.stagePixels();
         for (int y = s.y; y < s.y + s.h; ++y)
             for (int x = s.x; x < s.x + s.w; ++x)
-                ASSERT_EQ(target.px[static_cast<std::size_t>(y) * kW + x], whole.px[static_cast<std::size_t>(y) * kW + x])
+                ASSERT_EQ(target.px[static_cast<std::size_t>(y) * kWindowW + x], whole.px[static_cast<std::size_t>(y) * kWindowW + x])
                     << "frame " << frame << " at " << x << "," << y << ", kept depth " << backdrop.depth();
         shown = std::move(next);
     }
