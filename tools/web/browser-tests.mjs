@@ -72,10 +72,21 @@ try {
   // the three engines fell by a fifth from half the width, a page of 320 CSS
   // pixels still takes every tap where the native runner lands it).
   const pages = { gl: [], '2d': [] };
-  const pageFor = async (kind) => pages[kind].pop() ||
+  const kindOf = (n) => (n % 3 === 2 ? '2d' : 'gl');
+  const openPage = (kind) =>
     openTestPage(browser, server.url, { width: 320, height: 180, own: true, query: kind === '2d' ? 'renderer=2d' : '' });
-  await pool(scenarios.map((f, n) => () => check('replay ' + f + (n % 3 === 2 ? ' (2D canvas)' : ''), async () => {
-    const kind = n % 3 === 2 ? '2d' : 'gl';
+  const pageFor = async (kind) => pages[kind].pop() || openPage(kind);
+  // Every page the replays can need at once is opened before the first starts: a
+  // window opened takes the focus from the others, and a page that loses it lets go
+  // of a key held there, as a player's would (a Firefox run once heard the crank let
+  // go in the middle of a held Space).
+  const atOnce = 3;
+  for (const kind of ['gl', '2d']) {
+    const wanted = Math.min(atOnce, scenarios.filter((f, n) => kindOf(n) === kind).length);
+    pages[kind] = await Promise.all(Array.from({ length: wanted }, () => openPage(kind)));
+  }
+  await pool(scenarios.map((f, n) => () => check('replay ' + f + (kindOf(n) === '2d' ? ' (2D canvas)' : ''), async () => {
+    const kind = kindOf(n);
     const file = path.join(args.scenarios, f);
     const text = fs.readFileSync(file, 'utf8');
     const o = scenarioOptions(text);
@@ -90,7 +101,7 @@ try {
     for (let i = 0; i < Math.max(want.length, got.length); i++) {
       assert(want[i] === got[i], `sound line ${i + 1}: "${got[i]}" in the page, "${want[i]}" natively`);
     }
-  })), 3);
+  })), atOnce);
   for (const p of [...pages.gl, ...pages['2d']]) await p.close();
 
   // Decoded sounds are as long as their WAV files and line up with them
