@@ -62,6 +62,34 @@ async function visit(ctx, url, query = '') {
   return page;
 }
 
+// Closes `page`, the last one open of the site's release, and waits for the
+// release waiting behind it to take over, as it does once that page is gone:
+// the browser lets go of a closed tab's page a moment after it says it has
+// closed, later on a busy machine, and a visit in between is still the old
+// release's. A visitor coming back is that moment later.
+async function closeLast(ctx, page) {
+  await page.close();
+  const watcher = await ctx.newPage();
+  try {
+    const cdp = await watcher.createCDPSession();
+    const status = new Map();
+    let told = false, wake = () => {};
+    cdp.on('ServiceWorker.workerVersionUpdated', ({ versions }) => {
+      for (const v of versions) status.set(v.versionId, v.status);
+      told = true;
+      wake();
+    });
+    await cdp.send('ServiceWorker.enable');
+    const deadline = Date.now() + 30000;
+    const waiting = () => [...status.values()].some((s) => s === 'installing' || s === 'installed' || s === 'activating');
+    while ((!told || waiting()) && Date.now() < deadline) {
+      await new Promise((r) => { wake = r; setTimeout(r, 100); });
+    }
+  } finally {
+    await watcher.close();
+  }
+}
+
 const offlineReady = (page, timeout = 60000) =>
   page.waitForFunction(() => toybeltStats.offlineReady !== null, { timeout, polling: 100 });
 const offlineText = (page) => page.evaluate(() => {
@@ -101,7 +129,7 @@ export function visitChecks(browser, site, { check, assert }) {
           const seen = await releasesSeen(second);
           assert(seen.join() === 'B,B,B', 'after the tap the page runs ' + seen);
         }
-        await second.close();
+        await closeLast(ctx, second);
         const third = await visit(ctx, server.url);
         const seen = await releasesSeen(third);
         assert(seen.join() === 'B,B,B', 'the second visit after publishing runs ' + seen);
