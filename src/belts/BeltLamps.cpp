@@ -13,6 +13,7 @@
 #include "bottles/TriggerUnit.h"
 #include "platform/Canvas.h"
 #include "platform/Stage.h"
+#include "platform/TurnOrder.h"
 
 namespace toy {
 
@@ -60,7 +61,9 @@ void BeltLamps::build() {
     stage().sounds().watch(*this, [this] { follow(true); });
 }
 
-bool BeltLamps::ticking() const { return hasTick(kFollowKey); }
+bool BeltLamps::ticking() const { return hasTick(kFollowKey) || wake_ != 0; }
+
+double BeltLamps::level() const { return voiceLight(stage().sounds(), stage().now(), envelopes_); }
 
 void BeltLamps::moment(ChainMoment kind, const Channel& channel) {
     if (kind == ChainMoment::None || !channel.playing()) return;
@@ -79,8 +82,8 @@ void BeltLamps::follow(bool soundChanged) {
     std::erase_if(moments_, [&](const Moment& m) {
         return !sounds.isLive(m.channel) || now - m.startedAt >= lengthOf(m.kind);
     });
-    level_ = voiceLight(sounds, now, envelopes_);
-    const int step = static_cast<int>(std::lround(level_ * 255));
+    light_ = voiceLight(sounds, now, envelopes_);
+    const int step = static_cast<int>(std::lround(light_ * 255));
     const int every = sounds.anyOneShotPlaying() ? kVoiceFrameMs : kLoopFrameMs;
     // A sound that starts or stops shows at once; so does going dark.
     const bool due = step != shown_ && (soundChanged || step == 0 || now - shownAt_ >= every);
@@ -89,11 +92,40 @@ void BeltLamps::follow(bool soundChanged) {
         shownAt_ = now;
         invalidate();
     }
+    if (wake_ != 0) {
+        clearTimer(wake_);
+        wake_ = 0;
+    }
     const bool busy = !moments_.empty() || sounds.liveCount() > 0;
-    if (busy) {
-        subscribeTick(kFollowKey, [this] { follow(false); });
-    } else {
+    if (!busy) {
         unsubscribeTick(kFollowKey);
+    } else if (moments_.empty() && !sounds.anyOneShotPlaying()) {
+        // Loops alone: their light is known ahead, so the lamps look again
+        // only on the tick where it would show, not on every tick between,
+        // and a belt left alone wakes the world five times a second instead
+        // of thirty. A sound that starts or stops calls in at once.
+        unsubscribeTick(kFollowKey);
+        const std::int64_t look = nextShowing(now);
+        wake_ = setTimeout(static_cast<int>(look - now), [this] {
+            wake_ = 0;
+            follow(false);
+        });
+    } else {
+        subscribeTick(kFollowKey, [this] { follow(false); });
+    }
+}
+
+// The first tick after `now` on which looking would show a new light, as
+// follow() decides on each tick: once kLoopFrameMs have passed since the
+// last showing, or at once where the light goes dark. Under a loop whose
+// light stands still, a second after that at the latest.
+std::int64_t BeltLamps::nextShowing(std::int64_t now) const {
+    const SoundSystem& sounds = stage().sounds();
+    const std::int64_t allowed = lastTickDue(shownAt_ + kLoopFrameMs - 1) + 1;
+    for (std::int64_t n = lastTickDue(now) + 1;; ++n) {
+        const std::int64_t t = Stage::tickTime(n);
+        const int step = static_cast<int>(std::lround(voiceLight(sounds, t, envelopes_) * 255));
+        if ((step != shown_ && (step == 0 || n >= allowed)) || n >= allowed + Stage::kTickHz) return t;
     }
 }
 
@@ -109,7 +141,7 @@ BeltLamps::Colours BeltLamps::colours() const {
 void BeltLamps::draw(Canvas& c) {
     if (shown_ == 0 && moments_.empty()) return;
     const Colours k = colours();
-    if (shown_ > 0) drawLamps(c, k, level_);
+    if (shown_ > 0) drawLamps(c, k, light_);
     const std::int64_t now = stage().now();
     for (const Moment& m : moments_) {
         const double t = static_cast<double>(now - m.startedAt) / lengthOf(m.kind);

@@ -16,8 +16,9 @@ namespace toy {
 // of the bottles in the belt. A transformation or finisher bursts over the
 // whole belt; a best-match call sparkles round the pair logo.
 //
-// It follows the sound layer: it ticks only while something plays or a
-// burst runs, and draws nothing when dark.
+// It follows the sound layer: it looks on every tick while a voice, a burst
+// or a sparkle runs, every kLoopFrameMs while loops alone play, not at all
+// when nothing does, and draws nothing when dark.
 class BeltLamps : public Clip {
 public:
     static constexpr int kBurstMs = 800;
@@ -34,8 +35,10 @@ public:
     // or when its time is up, whichever is first.
     void moment(ChainMoment kind, const Channel& channel);
 
-    // The lamps' light now (0..1), as of the last change or tick.
-    double level() const { return level_; }
+    // The light the sounds give now (0..1). What is drawn follows it on
+    // every tick while a voice or a moment plays, and at most every
+    // kLoopFrameMs under loops alone.
+    double level() const;
     struct Moment {
         ChainMoment kind;
         ChannelId channel;
@@ -51,11 +54,13 @@ public:
 
 protected:
     void build() override;
+    void onRemoved() override { wake_ = 0; }  // the stage has dropped the timer
 
 private:
     // Brings the light up to what plays now; ticks while anything may change.
     // `soundChanged`: a channel started or ended, or a moment began.
     void follow(bool soundChanged);
+    std::int64_t nextShowing(std::int64_t now) const;
     struct Colours {
         Color left, right;
     };
@@ -69,8 +74,9 @@ private:
 
     BeltHandle handle_;
     EnvelopeSource envelopes_ = catalogueEnvelope;
-    double level_ = 0;
-    int shown_ = 0;  // the level drawn last, in 1/255 steps
+    double light_ = 0;  // the light drawn, as of the last look
+    int shown_ = 0;     // the light drawn last, in 1/255 steps
+    int wake_ = 0;      // the timer of the next look under loops alone
     std::int64_t shownAt_ = 0;
     std::vector<Moment> moments_;
 };

@@ -285,6 +285,48 @@ TEST(BeltLamps, TheBestMatchCallSparklesAndAPressEndsIt) {
     EXPECT_TRUE(lamps.moments().empty());
 }
 
+// Loops alone (the belt left alone with its standby hum): the world wakes
+// only on the ticks where the light shows, every kLoopFrameMs and at once
+// where it goes dark, not thirty times a second; a voice brings back a look
+// on every tick until it ends.
+TEST(BeltLamps, UnderLoopsAloneTheWorldWakesOnlyWhereTheLightShows) {
+    BeltWorld w(Belt::Main, std::nullopt);
+    useTestEnvelopes(w);
+    alignToTick(w);
+    w.world().render();
+    BeltLamps& lamps = lampsOf(w);
+    // 100 ms in: the ramp starts over, dark, 900 ms on, between two showings.
+    w.stage().sounds().create(kRamp)->play(100, Sound::kLoopRepeats);
+    const std::int64_t start = w.world().now();
+    auto run = [&](std::int64_t until) {
+        std::vector<std::int64_t> turns, shown;
+        while (auto next = w.world().nextEventTime()) {
+            if (*next > until) break;
+            w.world().step(*next);
+            turns.push_back(w.world().now() - start);
+            if (w.stage().dirty()) {
+                shown.push_back(w.world().now() - start);
+                w.world().render();
+            }
+        }
+        return std::pair{turns, shown};
+    };
+    auto [turns, shown] = run(start + 2000);
+    EXPECT_FALSE(w.stage().wantsTicks());
+    const std::vector<std::int64_t> expected{200, 400, 600, 800, 900, 1100, 1300, 1500, 1700, 1900};
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(turns, expected) << "a turn that showed nothing";
+
+    w.world().advanceTo(start + 2050);
+    w.stage().sounds().create(kFlat)->play(0, 0);  // 200 ms
+    EXPECT_TRUE(w.stage().dirty()) << "a voice shows at once";
+    EXPECT_TRUE(w.stage().wantsTicks());
+    std::tie(turns, shown) = run(start + 2250);
+    EXPECT_GE(turns.size(), 5u) << "looked on every tick while the voice played";
+    EXPECT_TRUE(lamps.ticking());
+    EXPECT_FALSE(w.stage().wantsTicks()) << "back to looking only where the loop's light shows";
+}
+
 // The belt screen with nothing playing: no tick, no drawing, nothing dirty.
 TEST(BeltLamps, NothingPlayingCostsNothing) {
     for (Belt belt : {Belt::Main, Belt::Second}) {
