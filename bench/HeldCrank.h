@@ -32,6 +32,18 @@ inline toy::BeltDriver* loadBelt(toy::HeadlessWorld& world, int soundMs) {
     return belt;
 }
 
+// On to the next turn that changes what the stage shows, as a window draws
+// only then (the lamps of a belt left alone: five times a second); at most
+// two seconds on.
+inline void nextShown(toy::HeadlessWorld& world) {
+    const std::int64_t until = world.now() + 2000;
+    while (!world.stage().dirty()) {
+        const auto next = world.nextEventTime();
+        if (!next || *next > until) break;
+        world.step(*next);
+    }
+}
+
 // The belt whose crank is now held, or null when the belt screen has none.
 inline toy::BeltDriver* pressCrank(toy::HeadlessWorld& world, int soundMs) {
     toy::BeltDriver* belt = loadBelt(world, soundMs);

@@ -1,6 +1,7 @@
 // The software painter's share of a turning crank, without a window: the main
 // belt with rabbit and tank in it and the crank held (or, for the lamps,
-// left alone), consecutive frames
+// left alone), consecutive frames as a window draws them (every tick for the
+// crank, each change of the lamps)
 // recorded once for the app's software canvas; each iteration paints one
 // frame's changed pieces into a window-sized buffer as the software display
 // does. Argument: the window's height (16:9: 576, 720, 1080, 2160).
@@ -46,7 +47,12 @@ void paintPieces(benchmark::State& st, bool crank) {
             frames.push_back(std::make_unique<FrameRecord>(&canvas));
             Canvas recorder(*frames.back());
             world.stage().render(recorder);
-            world.ticks(1);
+            // The crank redraws every tick; the lamps alone change only so often.
+            if (crank) {
+                world.ticks(1);
+            } else {
+                bench::nextShown(world);
+            }
         }
     }
     std::vector<std::vector<PixelBox>> pieces;
@@ -92,7 +98,8 @@ BENCHMARK(BM_SoftCrankPieces)
     ->ArgNames({"h", "kept"})
     ->Unit(benchmark::kMicrosecond);
 
-// The belt left alone with both bottles in: only the lamps change.
+// The belt left alone with both bottles in: only the lamps change, a frame
+// each time they do.
 void BM_SoftLampPieces(benchmark::State& st) { paintPieces(st, false); }
 BENCHMARK(BM_SoftLampPieces)
     ->ArgsProduct({{1080, 2160}, {0, 1}})

@@ -38,13 +38,14 @@ struct Frames {
     }
 };
 
-// The frames of a world brought to a state by `setUp`, a tick apart.
+// The frames of a world brought to a state by `setUp`, a tick apart, or
+// (`asShown`) each where what the stage shows next changes.
 template <class SetUp>
-Frames framesAfter(SetUp setUp) {
+Frames framesAfter(SetUp setUp, bool asShown = false) {
     Frames f;
     HeadlessWorld world({});
     setUp(world);
-    f.take(world.stage(), [&] { world.ticks(1); });
+    f.take(world.stage(), [&] { asShown ? bench::nextShown(world) : world.ticks(1); });
     return f;
 }
 
@@ -54,7 +55,7 @@ Frames& crankFrames() {
 }
 
 Frames& lampFrames() {
-    static Frames frames = framesAfter([](HeadlessWorld& w) { bench::loadBelt(w, 2000); });
+    static Frames frames = framesAfter([](HeadlessWorld& w) { bench::loadBelt(w, 2000); }, true);
     return frames;
 }
 

@@ -39,18 +39,22 @@ std::optional<Color> bottleLight(const SlotRecord& r) {
     return std::nullopt;
 }
 
-// An elliptic ring whose left half takes one colour and right half the other.
+// An elliptic ring whose left half takes one colour and right half the other,
+// one band whose halves meet at the poles.
 void splitRing(Canvas& c, Point at, double rx, double ry, double width, Color left, Color right) {
     if (left.r == right.r && left.g == right.g && left.b == right.b && left.a == right.a) {
         c.strokeEllipse({at.x - rx, at.y - ry, rx * 2, ry * 2}, width, left);
         return;
     }
     const int seg = std::clamp(static_cast<int>(std::max(rx, ry) / 2), 16, 64) & ~1;  // even: halves meet at the poles
-    auto point = [&](int i) {
-        double a = 2 * kPi * i / seg - kPi / 2;
-        return Point{at.x + rx * std::cos(a), at.y + ry * std::sin(a)};
-    };
-    for (int i = 0; i < seg; ++i) c.strokeLine(point(i), point(i + 1), width, i < seg / 2 ? right : left);
+    std::vector<Point> points;
+    std::vector<Color> sides;
+    for (int i = 0; i < seg; ++i) {
+        const double a = 2 * kPi * i / seg - kPi / 2;
+        points.push_back({at.x + rx * std::cos(a), at.y + ry * std::sin(a)});
+        sides.push_back(i < seg / 2 ? right : left);
+    }
+    c.strokeOutline(points, width, sides);
 }
 
 }  // namespace

@@ -165,16 +165,35 @@ void Canvas::strokeClosed(const std::vector<Point>& local, double width, Color c
     std::vector<Point>& dev = scratchP_;
     dev.clear();
     for (const Point& p : local) dev.push_back(transform_.apply(p));
-    strokeDevice(width * transform_.scale() / 2, c);
+    scratchC_.assign(1, c);
+    strokeDevice(width * transform_.scale() / 2, scratchC_);
 }
 
-void Canvas::strokeDevice(double half, Color c) {
+void Canvas::strokeOutline(const std::vector<Point>& local, double width, const std::vector<Color>& colors) {
+    if (!(width > 0) || colors.empty()) return;
     std::vector<Point>& dev = scratchP_;
-    // Points that fall together are one corner.
+    dev.clear();
+    for (const Point& p : local) dev.push_back(transform_.apply(p));
+    scratchC_.clear();
+    for (std::size_t i = 0; i < local.size(); ++i) scratchC_.push_back(colors[i % colors.size()]);
+    strokeDevice(width * transform_.scale() / 2, scratchC_);
+}
+
+// `colors`: one for the whole band, or one for each side (from each point
+// to the next). Where the colour changes, both sides end on the corner's
+// mitre, so they meet without a gap or an overlap.
+void Canvas::strokeDevice(double half, std::vector<Color>& colors) {
+    std::vector<Point>& dev = scratchP_;
+    const bool oneColor = colors.size() == 1;
+    // Points that fall together are one corner, whose side goes on in the
+    // colour of the last of them.
     std::size_t kept = 0;
     for (std::size_t i = 0; i < dev.size(); ++i) {
-        if (kept > 0 && std::abs(dev[i].x - dev[kept - 1].x) < 1e-9 && std::abs(dev[i].y - dev[kept - 1].y) < 1e-9)
+        if (kept > 0 && std::abs(dev[i].x - dev[kept - 1].x) < 1e-9 && std::abs(dev[i].y - dev[kept - 1].y) < 1e-9) {
+            if (!oneColor) colors[kept - 1] = colors[i];
             continue;
+        }
+        if (!oneColor) colors[kept] = colors[i];
         dev[kept++] = dev[i];
     }
     dev.resize(kept);
@@ -183,9 +202,12 @@ void Canvas::strokeDevice(double half, Color c) {
         dev.pop_back();
     const std::size_t n = dev.size();
     if (n < 2) return;
-    const Color solid = c.withAlpha(alpha_);
-    Color clear = solid;
-    clear.a = 0;
+    auto colorOf = [&](std::size_t side) {
+        const Color solid = colors[oneColor ? 0 : side].withAlpha(alpha_);
+        Color clear = solid;
+        clear.a = 0;
+        return std::pair{solid, clear};
+    };
     auto normal = [&](std::size_t from, std::size_t to) {
         const double dx = dev[to].x - dev[from].x, dy = dev[to].y - dev[from].y;
         const double len = std::sqrt(dx * dx + dy * dy);
@@ -196,6 +218,12 @@ void Canvas::strokeDevice(double half, Color c) {
     v.clear();
     idx.clear();
     const double offsets[4] = {half + 1, half, -half, -half - 1};
+    // Each corner's four rails: in the colour of the side leaving it, and
+    // again in the colour of the side arriving where that differs.
+    std::vector<int>& leaving = scratchOut_;
+    std::vector<int>& arriving = scratchIn_;
+    leaving.assign(n, 0);
+    arriving.assign(n, 0);
     for (std::size_t i = 0; i < n; ++i) {
         const Point n0 = normal((i + n - 1) % n, i), n1 = normal(i, (i + 1) % n);
         Point m{n0.x + n1.x, n0.y + n1.y};
@@ -204,12 +232,23 @@ void Canvas::strokeDevice(double half, Color c) {
         // A sharp turn's mitre is capped so it does not spike far out.
         const double cosine = m.x * n1.x + m.y * n1.y;
         const double k = cosine > 0.25 ? 1 / cosine : 4;
-        for (int l = 0; l < 4; ++l)
-            v.push_back({{dev[i].x + m.x * offsets[l] * k, dev[i].y + m.y * offsets[l] * k},
-                         l == 0 || l == 3 ? clear : solid});
+        auto rails = [&](std::size_t side) {
+            const auto [solid, clear] = colorOf(side);
+            const int at = static_cast<int>(v.size());
+            for (int l = 0; l < 4; ++l)
+                v.push_back({{dev[i].x + m.x * offsets[l] * k, dev[i].y + m.y * offsets[l] * k},
+                             l == 0 || l == 3 ? clear : solid});
+            return at;
+        };
+        leaving[i] = rails(i);
+        const std::size_t before = (i + n - 1) % n;
+        const Color& was = colors[oneColor ? 0 : before];
+        const Color& is = colors[oneColor ? 0 : i];
+        const bool same = was.r == is.r && was.g == is.g && was.b == is.b && was.a == is.a;
+        arriving[i] = same ? leaving[i] : rails(before);
     }
     for (std::size_t i = 0; i < n; ++i) {
-        const int a = static_cast<int>(4 * i), b = static_cast<int>(4 * ((i + 1) % n));
+        const int a = leaving[i], b = arriving[(i + 1) % n];
         for (int l = 0; l < 3; ++l)
             idx.insert(idx.end(), {a + l, a + l + 1, b + l + 1, a + l, b + l + 1, b + l});
     }
@@ -287,7 +326,8 @@ void Canvas::strokeRoundRect(Rect r, double radius, double width, Color c) {
 void Canvas::strokeEllipse(Rect r, double width, Color c) {
     double scale = 0;
     if (width > 0 && circleOnDevice(r, scale)) {
-        strokeDevice(width * scale / 2, c);
+        scratchC_.assign(1, c);
+        strokeDevice(width * scale / 2, scratchC_);
         return;
     }
     strokeClosed(ellipsePoints(r), width, c);

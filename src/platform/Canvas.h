@@ -92,6 +92,10 @@ public:
     void strokeLine(Point a, Point b, double width, Color c);
     void strokeRoundRect(Rect r, double radius, double width, Color c);
     void strokeEllipse(Rect r, double width, Color c);
+    // A closed outline's band, side i (from point i to the next) in
+    // colors[i % size]: where the colour changes, the sides meet on the
+    // corner's mitre, neither overlapping nor leaving a gap.
+    void strokeOutline(const std::vector<Point>& pts, double width, const std::vector<Color>& colors);
     void strokeCircle(Point centre, double radius, double width, Color c) {
         strokeEllipse({centre.x - radius, centre.y - radius, radius * 2, radius * 2}, width, c);
     }
@@ -128,7 +132,7 @@ private:
     void strokeClosed(const std::vector<Point>& pts, double width, Color c);
     // The same for an outline already in device coordinates, in scratchP_.
     void fillDevice(const std::vector<Color>& colors);
-    void strokeDevice(double halfWidth, Color c);
+    void strokeDevice(double halfWidth, std::vector<Color>& colors);
     // Lays a circle's outline into scratchP_ in device coordinates when the
     // transform keeps circles round; `scale` is its (rounded) scale.
     bool circleOnDevice(Rect r, double& scale);
@@ -151,6 +155,7 @@ private:
     std::vector<int> scratchI_;
     std::vector<Point> scratchP_;
     std::vector<Color> scratchC_;
+    std::vector<int> scratchOut_, scratchIn_;  // a band's rails at each corner
 };
 
 // A sink that draws nothing.
