@@ -227,20 +227,31 @@ void FrameRecord::drawTriangles(std::span<const Vertex> v, std::span<const int> 
     item.count = v.size();
     item.indexFirst = idx_.size();
     item.indexCount = idx.size();
-    Print print;
+    verts_.insert(verts_.end(), v.begin(), v.end());
+    idx_.insert(idx_.end(), idx.begin(), idx.end());
+    // The fingerprint in three strands, x, y and colour, that do not wait on
+    // one another's multiplications, then the indices in two.
+    Print xs, ys, colours, evens, odds;
     double l = v[0].p.x, t = v[0].p.y, r = l, b = t;
     for (const Vertex& p : v) {
-        verts_.push_back(p);
         l = std::min(l, p.p.x);
         t = std::min(t, p.p.y);
         r = std::max(r, p.p.x);
         b = std::max(b, p.p.y);
-        print.num(p.p.x);
-        print.num(p.p.y);
-        print.colour(p.c);
+        xs.num(p.p.x);
+        ys.num(p.p.y);
+        colours.colour(p.c);
     }
-    idx_.insert(idx_.end(), idx.begin(), idx.end());
-    print.bytes(idx.data(), idx.size() * sizeof(int));
+    std::size_t i = 0;
+    for (; i + 4 <= idx.size(); i += 4) {
+        evens.word(static_cast<std::uint32_t>(idx[i]) | std::uint64_t{static_cast<std::uint32_t>(idx[i + 1])} << 32);
+        odds.word(static_cast<std::uint32_t>(idx[i + 2]) | std::uint64_t{static_cast<std::uint32_t>(idx[i + 3])} << 32);
+    }
+    for (; i < idx.size(); ++i) evens.word(static_cast<std::uint32_t>(idx[i]) | std::uint64_t{1} << 40);
+    Print print;
+    for (const Print* strand : {&xs, &ys, &colours, &evens, &odds}) print.word(strand->h);
+    print.word(v.size());
+    print.word(idx.size());
     item.bounds = {l, t, r - l, b - t};
     opaqueCore(v, idx, item.core, item.turn);
     add(item, print.h);
