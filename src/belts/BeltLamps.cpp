@@ -42,7 +42,7 @@ std::optional<Color> bottleLight(const SlotRecord& r) {
 // An elliptic ring whose left half takes one colour and right half the other,
 // one band whose halves meet at the poles.
 void splitRing(Canvas& c, Point at, double rx, double ry, double width, Color left, Color right) {
-    if (left.r == right.r && left.g == right.g && left.b == right.b && left.a == right.a) {
+    if (left == right) {
         c.strokeEllipse({at.x - rx, at.y - ry, rx * 2, ry * 2}, width, left);
         return;
     }

@@ -203,11 +203,12 @@ void Canvas::strokeDevice(double half, std::vector<Color>& colors) {
     const std::size_t n = dev.size();
     if (n < 2) return;
     auto colorOf = [&](std::size_t side) {
-        const Color solid = colors[oneColor ? 0 : side].withAlpha(alpha_);
+        const Color solid = colors[side].withAlpha(alpha_);
         Color clear = solid;
         clear.a = 0;
         return std::pair{solid, clear};
     };
+    const auto one = colorOf(0);
     auto normal = [&](std::size_t from, std::size_t to) {
         const double dx = dev[to].x - dev[from].x, dy = dev[to].y - dev[from].y;
         const double len = std::sqrt(dx * dx + dy * dy);
@@ -233,7 +234,7 @@ void Canvas::strokeDevice(double half, std::vector<Color>& colors) {
         const double cosine = m.x * n1.x + m.y * n1.y;
         const double k = cosine > 0.25 ? 1 / cosine : 4;
         auto rails = [&](std::size_t side) {
-            const auto [solid, clear] = colorOf(side);
+            const auto [solid, clear] = oneColor ? one : colorOf(side);
             const int at = static_cast<int>(v.size());
             for (int l = 0; l < 4; ++l)
                 v.push_back({{dev[i].x + m.x * offsets[l] * k, dev[i].y + m.y * offsets[l] * k},
@@ -242,10 +243,7 @@ void Canvas::strokeDevice(double half, std::vector<Color>& colors) {
         };
         leaving[i] = rails(i);
         const std::size_t before = (i + n - 1) % n;
-        const Color& was = colors[oneColor ? 0 : before];
-        const Color& is = colors[oneColor ? 0 : i];
-        const bool same = was.r == is.r && was.g == is.g && was.b == is.b && was.a == is.a;
-        arriving[i] = same ? leaving[i] : rails(before);
+        arriving[i] = oneColor || colors[before] == colors[i] ? leaving[i] : rails(before);
     }
     for (std::size_t i = 0; i < n; ++i) {
         const int a = leaving[i], b = arriving[(i + 1) % n];

@@ -69,6 +69,7 @@ struct Color {
         };
         return {m(r, o.r), m(g, o.g), m(b, o.b), m(a, o.a)};
     }
+    bool operator==(const Color&) const = default;
     static constexpr Color hex(unsigned rgb, unsigned char alpha = 255) {
         return {static_cast<unsigned char>(rgb >> 16), static_cast<unsigned char>(rgb >> 8),
                 static_cast<unsigned char>(rgb), alpha};

@@ -486,8 +486,7 @@ std::size_t fanLength(const Vertex* v, std::size_t vertexCount, const int* idx, 
     const Color col = v[static_cast<std::size_t>(c)].c;
     auto same = [&](int k) {
         if (k < 0 || static_cast<std::size_t>(k) >= vertexCount) return false;
-        const Color o = v[static_cast<std::size_t>(k)].c;
-        return o.r == col.r && o.g == col.g && o.b == col.b && o.a == col.a;
+        return v[static_cast<std::size_t>(k)].c == col;
     };
     if (!same(c) || !same(a)) return 0;
     for (std::size_t t = 0; 3 * t + 2 < left && t < ConvexFill::kMost; ++t) {
