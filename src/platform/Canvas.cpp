@@ -107,26 +107,32 @@ void Canvas::fillDevice(const std::vector<Color>& colors) {
     }
     auto mean = [n](double total) { return static_cast<unsigned char>(std::lround(total / n)); };
     Color avg = Color{mean(sum[0]), mean(sum[1]), mean(sum[2]), mean(sum[3])}.withAlpha(alpha_);
-    v.push_back({{cx, cy}, avg});
-    for (size_t i = 0; i < n; ++i) v.push_back({dev[i], colors[i % colors.size()].withAlpha(alpha_)});
+    // Written in place: sized once, no growth checks a vertex.
+    v.resize(2 * n + 1);
+    idx.resize(9 * n);
+    v[0] = {{cx, cy}, avg};
+    for (size_t i = 0; i < n; ++i) v[i + 1] = {dev[i], colors[i % colors.size()].withAlpha(alpha_)};
     for (size_t i = 0; i < n; ++i) {
         double dx = dev[i].x - cx, dy = dev[i].y - cy;
         double len = std::sqrt(dx * dx + dy * dy);
         double k = len > 0 ? 1.0 / len : 0;
         Color c = v[i + 1].c;
         c.a = 0;
-        v.push_back({{dev[i].x + dx * k, dev[i].y + dy * k}, c});
+        v[n + 1 + i] = {{dev[i].x + dx * k, dev[i].y + dy * k}, c};
     }
     // The fan whole, then the feather: a rasteriser can take a closed fan of
     // one colour as the polygon it is.
+    int* out = idx.data();
     for (size_t i = 0; i < n; ++i) {
-        int a = 1 + static_cast<int>(i), b = 1 + static_cast<int>((i + 1) % n);
-        idx.insert(idx.end(), {0, a, b});
+        const int a = 1 + static_cast<int>(i), b = 1 + static_cast<int>((i + 1) % n);
+        *out++ = 0;
+        *out++ = a;
+        *out++ = b;
     }
     for (size_t i = 0; i < n; ++i) {
-        int a = 1 + static_cast<int>(i), b = 1 + static_cast<int>((i + 1) % n);
-        int fa = a + static_cast<int>(n), fb = b + static_cast<int>(n);
-        idx.insert(idx.end(), {a, fa, fb, a, fb, b});
+        const int a = 1 + static_cast<int>(i), b = 1 + static_cast<int>((i + 1) % n);
+        const int fa = a + static_cast<int>(n), fb = b + static_cast<int>(n);
+        for (int k : {a, fa, fb, a, fb, b}) *out++ = k;
     }
     ++primitives_;
     emit(v, idx);
@@ -225,6 +231,9 @@ void Canvas::strokeDevice(double half, std::vector<Color>& colors) {
     std::vector<int>& arriving = scratchIn_;
     leaving.assign(n, 0);
     arriving.assign(n, 0);
+    // Four rails a corner, twice where the colour changes, written in place.
+    v.resize((oneColor ? 4 : 8) * n);
+    std::size_t used = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const Point n0 = normal((i + n - 1) % n, i), n1 = normal(i, (i + 1) % n);
         Point m{n0.x + n1.x, n0.y + n1.y};
@@ -235,20 +244,23 @@ void Canvas::strokeDevice(double half, std::vector<Color>& colors) {
         const double k = cosine > 0.25 ? 1 / cosine : 4;
         auto rails = [&](std::size_t side) {
             const auto [solid, clear] = oneColor ? one : colorOf(side);
-            const int at = static_cast<int>(v.size());
+            const int at = static_cast<int>(used);
             for (int l = 0; l < 4; ++l)
-                v.push_back({{dev[i].x + m.x * offsets[l] * k, dev[i].y + m.y * offsets[l] * k},
-                             l == 0 || l == 3 ? clear : solid});
+                v[used++] = {{dev[i].x + m.x * offsets[l] * k, dev[i].y + m.y * offsets[l] * k},
+                             l == 0 || l == 3 ? clear : solid};
             return at;
         };
         leaving[i] = rails(i);
         const std::size_t before = (i + n - 1) % n;
         arriving[i] = oneColor || colors[before] == colors[i] ? leaving[i] : rails(before);
     }
+    v.resize(used);
+    idx.resize(18 * n);
+    int* out = idx.data();
     for (std::size_t i = 0; i < n; ++i) {
         const int a = leaving[i], b = arriving[(i + 1) % n];
         for (int l = 0; l < 3; ++l)
-            idx.insert(idx.end(), {a + l, a + l + 1, b + l + 1, a + l, b + l + 1, b + l});
+            for (int k : {a + l, a + l + 1, b + l + 1, a + l, b + l + 1, b + l}) *out++ = k;
     }
     ++primitives_;
     emit(v, idx);
