@@ -126,8 +126,20 @@ std::vector<Rect> mergeRects(std::vector<Rect> rects, std::size_t maxRects) {
     // already; every rectangle keeps its best partner, so a join only looks
     // again at those it touched.
     const std::size_t n = rects.size();
+    // Each rectangle's far corner and area kept beside it: a pair's waste is
+    // worked out thousands of times a frame (the same sums as united() and
+    // area() do, so the same joins).
+    struct Box {
+        double x0, y0, x1, y1, area;
+    };
+    auto boxOf = [](const Rect& r) { return Box{r.x, r.y, r.x + r.w, r.y + r.h, r.w * r.h}; };
+    std::vector<Box> box(n);
+    for (std::size_t i = 0; i < n; ++i) box[i] = boxOf(rects[i]);
     auto waste = [&](std::size_t i, std::size_t j) {
-        return area(rects[i].united(rects[j])) - area(rects[i]) - area(rects[j]);
+        const Box &a = box[i], &b = box[j];
+        const double l = std::min(a.x0, b.x0), t = std::min(a.y0, b.y0);
+        const double r = std::max(a.x1, b.x1), btm = std::max(a.y1, b.y1);
+        return (r - l) * (btm - t) - a.area - b.area;
     };
     std::vector<char> alive(n, 1);
     std::vector<double> bestWaste(n);
@@ -155,6 +167,7 @@ std::vector<Rect> mergeRects(std::vector<Rect> rects, std::size_t maxRects) {
                           bestWaste[bi] <= 0.1 * (area(rects[bi]) + area(rects[bj])) || count > maxRects;
         if (!join) break;
         rects[bi] = rects[bi].united(rects[bj]);
+        box[bi] = boxOf(rects[bi]);
         alive[bj] = 0;
         refresh(bi);
         for (std::size_t k = 0; k < n; ++k) {
