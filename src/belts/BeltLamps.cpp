@@ -49,6 +49,8 @@ void splitRing(Canvas& c, Point at, double rx, double ry, double width, Color le
     const int seg = std::clamp(static_cast<int>(std::max(rx, ry) / 2), 16, 64) & ~1;  // even: halves meet at the poles
     std::vector<Point> points;
     std::vector<Color> sides;
+    points.reserve(static_cast<std::size_t>(seg));
+    sides.reserve(static_cast<std::size_t>(seg));
     for (int i = 0; i < seg; ++i) {
         const double a = 2 * kPi * i / seg - kPi / 2;
         points.push_back({at.x + rx * std::cos(a), at.y + ry * std::sin(a)});

@@ -72,12 +72,15 @@ std::vector<Point> Canvas::ellipsePoints(Rect r) {
 // Fan-fills a convex outline (points in local coordinates) and adds an outer
 // feather ring one device pixel wide that fades to transparent.
 void Canvas::fillOutline(const std::vector<Point>& local, const std::vector<Color>& colors) {
-    const size_t n = local.size();
-    if (n < 3) return;
-    std::vector<Point>& dev = scratchP_;
-    dev.resize(n);
-    for (size_t i = 0; i < n; ++i) dev[i] = transform_.apply(local[i]);
+    if (local.size() < 3) return;
+    toDevice(local);
     fillDevice(colors);
+}
+
+void Canvas::toDevice(const std::vector<Point>& local) {
+    std::vector<Point>& dev = scratchP_;
+    dev.resize(local.size());
+    for (size_t i = 0; i < local.size(); ++i) dev[i] = transform_.apply(local[i]);
 }
 
 void Canvas::fillDevice(const std::vector<Color>& colors) {
@@ -168,18 +171,14 @@ void Canvas::flush() {
 // one device pixel wide fading out on either side.
 void Canvas::strokeClosed(const std::vector<Point>& local, double width, Color c) {
     if (!(width > 0)) return;
-    std::vector<Point>& dev = scratchP_;
-    dev.clear();
-    for (const Point& p : local) dev.push_back(transform_.apply(p));
+    toDevice(local);
     scratchC_.assign(1, c);
     strokeDevice(width * transform_.scale() / 2, scratchC_);
 }
 
 void Canvas::strokeOutline(const std::vector<Point>& local, double width, const std::vector<Color>& colors) {
     if (!(width > 0) || colors.empty()) return;
-    std::vector<Point>& dev = scratchP_;
-    dev.clear();
-    for (const Point& p : local) dev.push_back(transform_.apply(p));
+    toDevice(local);
     scratchC_.clear();
     for (std::size_t i = 0; i < local.size(); ++i) scratchC_.push_back(colors[i % colors.size()]);
     strokeDevice(width * transform_.scale() / 2, scratchC_);
@@ -225,13 +224,12 @@ void Canvas::strokeDevice(double half, std::vector<Color>& colors) {
     v.clear();
     idx.clear();
     const double offsets[4] = {half + 1, half, -half, -half - 1};
-    // Each corner's four rails: in the colour of the side leaving it, and
-    // again in the colour of the side arriving where that differs.
+    // Each corner's four rails, written in place: in the colour of the side
+    // leaving it, and again in the colour of the side arriving where that differs.
     std::vector<int>& leaving = scratchOut_;
     std::vector<int>& arriving = scratchIn_;
     leaving.assign(n, 0);
     arriving.assign(n, 0);
-    // Four rails a corner, twice where the colour changes, written in place.
     v.resize((oneColor ? 4 : 8) * n);
     std::size_t used = 0;
     for (std::size_t i = 0; i < n; ++i) {

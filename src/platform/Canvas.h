@@ -133,6 +133,8 @@ private:
     // The same for an outline already in device coordinates, in scratchP_.
     void fillDevice(const std::vector<Color>& colors);
     void strokeDevice(double halfWidth, std::vector<Color>& colors);
+    // `local` mapped to device coordinates, into scratchP_.
+    void toDevice(const std::vector<Point>& local);
     // Lays a circle's outline into scratchP_ in device coordinates when the
     // transform keeps circles round; `scale` is its (rounded) scale.
     bool circleOnDevice(Rect r, double& scale);
