@@ -163,22 +163,30 @@ void BeltLamps::draw(Canvas& c) {
 
 void BeltLamps::drawLamps(Canvas& c, const Colours& k, double light) const {
     using namespace beltart;
-    const double halo = 0.3 * light;
+    constexpr double kHalo = 0.3;
+    // Each ring is one picture at full light, faded to the light: the rings
+    // stay as they are while the light comes and goes.
+    auto faded = [&](auto&& ring) {
+        c.beginFaded(light);
+        ring();
+        c.endFaded();
+    };
     // The side logo windows, each in its bottle's colour; the pair window in both.
-    for (auto [at, col] : {std::pair{kLeftLogo, k.left}, std::pair{kRightLogo, k.right}}) {
-        c.strokeCircle(at, 62, 14, col.withAlpha(halo));
-        c.strokeCircle(at, 51, 6, col.withAlpha(light));
+    for (const auto& side : {std::pair{kLeftLogo, k.left}, std::pair{kRightLogo, k.right}}) {
+        faded([&] { c.strokeCircle(side.first, 62, 14, side.second.withAlpha(kHalo)); });
+        faded([&] { c.strokeCircle(side.first, 51, 6, side.second); });
     }
-    splitRing(c, kCentreLogo, 96, 68, 14, k.left.withAlpha(halo), k.right.withAlpha(halo));
-    splitRing(c, kCentreLogo, 88, 60, 6, k.left.withAlpha(light), k.right.withAlpha(light));
+    faded([&] { splitRing(c, kCentreLogo, 96, 68, 14, k.left.withAlpha(kHalo), k.right.withAlpha(kHalo)); });
+    faded([&] { splitRing(c, kCentreLogo, 88, 60, 6, k.left, k.right); });
     // The slot rims.
-    for (auto [at, col] : {std::pair{kLeftSlot, k.left}, std::pair{kRightSlot, k.right}}) {
-        c.strokeRoundRect({at.x - 74, at.y - 140, 148, 270}, 26, 5, col.withAlpha(light));
+    for (const auto& side : {std::pair{kLeftSlot, k.left}, std::pair{kRightSlot, k.right}}) {
+        const Point at = side.first;
+        faded([&] { c.strokeRoundRect({at.x - 74, at.y - 140, 148, 270}, 26, 5, side.second); });
     }
     // The ring round the crank, or the lever's base.
     const double r = handle_ == BeltHandle::Crank ? kCrankWheelRadius + 18 : 38;
-    splitRing(c, kCrank, r + 10, r + 10, 14, k.left.withAlpha(halo), k.right.withAlpha(halo));
-    splitRing(c, kCrank, r, r, 8, k.left.withAlpha(light), k.right.withAlpha(light));
+    faded([&] { splitRing(c, kCrank, r + 10, r + 10, 14, k.left.withAlpha(kHalo), k.right.withAlpha(kHalo)); });
+    faded([&] { splitRing(c, kCrank, r, r, 8, k.left, k.right); });
     // The trigger unit's two lamps, in max mode.
     ClipPtr socket = parent() ? parent()->child(names::kItemSuper) : nullptr;
     if (ClipPtr unit = beltparts::heldItem(socket)) {

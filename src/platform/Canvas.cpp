@@ -141,7 +141,54 @@ void Canvas::fillDevice(const std::vector<Color>& colors) {
     emit(v, idx);
 }
 
+void DrawSink::drawFaded(std::span<const Vertex> v, std::span<const int> idx, double fade) {
+    if (!(fade > 0)) return;
+    if (fade >= 1) {
+        drawTriangles(v, idx);
+        return;
+    }
+    thread_local std::vector<Vertex> scaled;
+    scaled.assign(v.begin(), v.end());
+    for (Vertex& p : scaled) p.c = p.c.withAlpha(fade);
+    drawTriangles(scaled, idx);
+}
+
+void Canvas::beginFaded(double fade) {
+    endFaded();
+    fading_ = true;
+    fade_ = std::clamp(fade, 0.0, 1.0);
+}
+
+void Canvas::endFaded() {
+    if (!fading_) return;
+    fading_ = false;
+    if (!fadedI_.empty() && fade_ > 0) drawFaded(fadedV_, fadedI_, fade_);
+    fadedV_.clear();
+    fadedI_.clear();
+}
+
+void Canvas::drawFaded(std::span<const Vertex> v, std::span<const int> idx, double fade) {
+    if (!(fade > 0)) return;
+    if (!sink_->keepsPictures()) {
+        // Faded here, into the run like any shape.
+        scratchFade_.assign(v.begin(), v.end());
+        if (fade < 1)
+            for (Vertex& p : scratchFade_) p.c = p.c.withAlpha(fade);
+        emit(scratchFade_, idx);
+        return;
+    }
+    flush();
+    ++drawCalls_;
+    sink_->drawFaded(v, idx, fade);
+}
+
 void Canvas::emit(std::span<const Vertex> v, std::span<const int> idx) {
+    if (fading_) {
+        const int base = static_cast<int>(fadedV_.size());
+        fadedV_.insert(fadedV_.end(), v.begin(), v.end());
+        for (int i : idx) fadedI_.push_back(base + i);
+        return;
+    }
     if (!batching_) {
         ++drawCalls_;
         sink_->drawTriangles(v, idx);
@@ -154,6 +201,7 @@ void Canvas::emit(std::span<const Vertex> v, std::span<const int> idx) {
 }
 
 void Canvas::flush() {
+    endFaded();
     if (!runI_.empty()) {
         ++drawCalls_;
         sink_->drawTriangles(runV_, runI_);

@@ -48,6 +48,14 @@ public:
                           double angleDeg) = 0;
     // A run of quads of one texture, in drawing order.
     virtual void drawImages(TextureId /*id*/, std::span<const ImageQuad> /*quads*/) {}
+    // Triangles that make one picture, faded to `fade` (0..1): each drawn at
+    // `fade` times its own opacity. A sink that keeps pictures paints them
+    // once and fades what it kept; this one draws them with their alphas
+    // scaled.
+    virtual void drawFaded(std::span<const Vertex> v, std::span<const int> idx, double fade);
+    // Whether drawFaded() keeps pictures (or records them): a batching canvas
+    // over any other sink fades the triangles itself and keeps its runs whole.
+    virtual bool keepsPictures() const { return false; }
     // What was gathered goes on; nothing for a sink that draws at once.
     virtual void flush() {}
 };
@@ -106,6 +114,14 @@ public:
     // units), its colours multiplied by `tint` and the canvas alpha.
     void image(TextureId texture, Rect src, Rect dst, Color tint = {255, 255, 255, 255});
 
+    // The shapes drawn from beginFaded() to endFaded() are one picture faded
+    // to `fade` (0..1): as if drawn with their alphas times `fade`, but a
+    // sink that keeps pictures paints them once for every fade (a lamp that
+    // only brightens and dims). Shapes only: texts and pictures in between
+    // are drawn as they come.
+    void beginFaded(double fade);
+    void endFaded();
+
     // Number of primitives issued since construction (headless tests and benchmarks).
     long long primitives() const { return primitives_; }
     // Calls handed to the sink since construction: with batching, one per
@@ -123,6 +139,8 @@ public:
     void drawImages(TextureId id, std::span<const ImageQuad> quads) override {
         for (const ImageQuad& q : quads) emitImage(id, q.src, q.quad, q.tint);
     }
+    void drawFaded(std::span<const Vertex> v, std::span<const int> idx, double fade) override;
+    bool keepsPictures() const override { return sink_->keepsPictures(); }
     void flush() override;
 
 private:
@@ -158,6 +176,11 @@ private:
     std::vector<Point> scratchP_;
     std::vector<Color> scratchC_;
     std::vector<int> scratchOut_, scratchIn_;  // a band's rails at each corner
+    bool fading_ = false;  // between beginFaded() and endFaded()
+    double fade_ = 1;
+    std::vector<Vertex> fadedV_;
+    std::vector<int> fadedI_;
+    std::vector<Vertex> scratchFade_;
 };
 
 // A sink that draws nothing.

@@ -232,10 +232,19 @@ void FrameRecord::add(Item item, std::uint64_t print) {
     part.print = (part.print ^ print) * 1099511628211ull + 0x9e3779b97f4a7c15ull;
 }
 
-void FrameRecord::drawTriangles(std::span<const Vertex> v, std::span<const int> idx) {
+void FrameRecord::drawTriangles(std::span<const Vertex> v, std::span<const int> idx) { recordTriangles(v, idx, 1); }
+
+// Kept as drawn, with the fade beside them: a picture that only fades keeps
+// its triangles from frame to frame, and a sink that keeps pictures finds it.
+void FrameRecord::drawFaded(std::span<const Vertex> v, std::span<const int> idx, double fade) {
+    if (fade > 0) recordTriangles(v, idx, std::min(fade, 1.0));
+}
+
+void FrameRecord::recordTriangles(std::span<const Vertex> v, std::span<const int> idx, double fade) {
     if (v.empty() || idx.empty()) return;
     Item item{};
     item.kind = Kind::Triangles;
+    item.fade = fade;
     item.first = verts_.size();
     item.count = v.size();
     item.indexFirst = idx_.size();
@@ -265,8 +274,10 @@ void FrameRecord::drawTriangles(std::span<const Vertex> v, std::span<const int> 
     for (const Print* strand : {&xs, &ys, &colours, &evens, &odds}) print.word(strand->h);
     print.word(v.size());
     print.word(idx.size());
+    if (fade < 1) print.num(fade);
     item.bounds = {l, t, r - l, b - t};
-    opaqueCore(v, idx, item.core, item.turn);
+    // A faded picture covers nothing whole.
+    if (fade >= 1) opaqueCore(v, idx, item.core, item.turn);
     add(item, print.h);
 }
 
@@ -636,8 +647,13 @@ std::vector<Rect> FrameRecord::damagedRects(std::size_t maxRects) const {
 void FrameRecord::replayItem(DrawSink& out, const Item& item) const {
     switch (item.kind) {
         case Kind::Triangles:
-            out.drawTriangles(std::span(verts_).subspan(item.first, item.count),
-                              std::span(idx_).subspan(item.indexFirst, item.indexCount));
+            if (item.fade < 1) {
+                out.drawFaded(std::span(verts_).subspan(item.first, item.count),
+                              std::span(idx_).subspan(item.indexFirst, item.indexCount), item.fade);
+            } else {
+                out.drawTriangles(std::span(verts_).subspan(item.first, item.count),
+                                  std::span(idx_).subspan(item.indexFirst, item.indexCount));
+            }
             break;
         case Kind::Text:
             out.drawText(std::string_view(text_).substr(item.first, item.count), item.at, item.size, item.c,

@@ -79,6 +79,8 @@ public:
     void drawText(std::string_view s, Point at, double size, Color c, Align align, bool bold,
                   double angleDeg) override;
     void drawImages(TextureId id, std::span<const ImageQuad> quads) override;
+    void drawFaded(std::span<const Vertex> v, std::span<const int> idx, double fade) override;
+    bool keepsPictures() const override { return true; }
 
 private:
     enum class Kind : std::uint8_t { Triangles, Text, Image };
@@ -101,6 +103,8 @@ private:
         // convex and opaque; 0 when not. `turn`: the outline's turning, 1 or -1.
         std::uint32_t core;
         signed char turn;
+        // Triangles drawn as one picture faded to `fade` (drawFaded), else 1.
+        double fade = 1;
     };
     struct Part {
         Rect bounds;
@@ -116,6 +120,7 @@ private:
     void markPart(const Part& part, const FrameRecord& owner) const;
     void markChangedItems(const Part& now, const FrameRecord& before, const Part& then) const;
     void markItem(const FrameRecord& owner, const Item& item) const;
+    void recordTriangles(std::span<const Vertex> v, std::span<const int> idx, double fade);
     bool sameShape(const Item& now, const FrameRecord& before, const Item& then) const;
     std::vector<Rect> damagedRects(std::size_t maxRects) const;
 

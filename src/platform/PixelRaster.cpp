@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace toy {
 
@@ -373,6 +376,44 @@ inline bool gradientFits(i64 v, i64 dx, int n) {
         out[i] = kOpaque | (r & 0x00FF0000u) | ((g >> 8) & 0x0000FF00u) | b >> 16;
 }
 
+// A kept picture's run faded to f / 255 over opaque pixels: each premultiplied
+// pixel scaled in two lanes (red-blue, alpha-green), then its colour plus what
+// its alpha leaves of the pixel under it. A kept pixel's channels are at most
+// its alpha, so no sum passes 255.
+[[gnu::noinline]] void fadeRun(u32* __restrict out, const u32* __restrict s, int n, u32 f) {
+    int i = 0;
+#if defined(__SSE2__)
+    // The same sums two pixels to a register, a channel to each 16-bit lane
+    // (255 * 255 + 255 fits), x / 255 as (x + 128 + ((x + 128) >> 8)) >> 8.
+    const __m128i zero = _mm_setzero_si128(), k128 = _mm_set1_epi16(128), k255 = _mm_set1_epi16(255);
+    const __m128i fade = _mm_set1_epi16(static_cast<short>(f));
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    auto div255 = [&](__m128i x) {
+        x = _mm_add_epi16(x, k128);
+        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    };
+    auto two = [&](__m128i src, __m128i dst) {
+        const __m128i sc = div255(_mm_mullo_epi16(src, fade));
+        // Each pixel's alpha (lane 3 of its four) in all four of its lanes.
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sc, 0xFF), 0xFF);
+        return _mm_add_epi16(sc, div255(_mm_mullo_epi16(dst, _mm_sub_epi16(k255, a))));
+    };
+    for (; i + 4 <= n; i += 4) {
+        const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+        const __m128i lo = two(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero));
+        const __m128i hi = two(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+    }
+#endif
+    for (; i < n; ++i) {
+        const u32 rb = div255x2((s[i] & 0x00FF00FFu) * f), ag = div255x2(((s[i] >> 8) & 0x00FF00FFu) * f);
+        const u32 ia = 255 - (ag >> 16), d = out[i];
+        const u32 drb = div255x2((d & 0x00FF00FFu) * ia), dg = div255x2(((d >> 8) & 255) * ia);
+        out[i] = 0xFF000000u | (rb + drb) | ((ag & 255) + dg) << 8;
+    }
+}
+
 inline u32 channel(i64 v) { return static_cast<u32>(std::clamp<i64>(v >> kFrac, 0, 255)); }
 
 inline u32 blendOver(u32 d, u32 r, u32 g, u32 b, u32 a) {
@@ -645,6 +686,21 @@ void PixelRaster::triangles(const Vertex* v, std::size_t vertexCount, const int*
                 }
             });
         }
+    }
+}
+
+void PixelRaster::runs(const std::uint32_t* px, const PixelRun* list, std::size_t count, int dx, int dy, u32 fade) {
+    if (clip_.empty() || !px || !list || fade == 0) return;
+    fade = std::min<u32>(fade, 255);
+    // The runs go row by row: from the clip's first row to its last.
+    const PixelRun* r0 = std::lower_bound(list, list + count, clip_.y0 - dy,
+                                          [](const PixelRun& r, int y) { return r.y < y; });
+    for (const PixelRun* it = r0; it != list + count && it->y + dy < clip_.y1; ++it) {
+        const PixelRun& r = *it;
+        const int y = r.y + dy;
+        const int x0 = std::max(r.x0 + dx, clip_.x0), x1 = std::min(r.x1 + dx, clip_.x1);
+        if (x0 >= x1) continue;
+        fadeRun(row(y) + x0, px + r.at + (x0 - dx - r.x0), x1 - x0, fade);
     }
 }
 

@@ -36,6 +36,13 @@ struct TexturedQuad {
     Color tint;
 };
 
+// Pixels x0..x1 (end exclusive) of row y of a kept picture, stored from `at`
+// of its pixels on.
+struct PixelRun {
+    int y = 0, x0 = 0, x1 = 0;
+    std::size_t at = 0;
+};
+
 // Triangles and pictures drawn into 32-bit pixels on the CPU. Every pixel is
 // sampled at its centre and worked out from the drawing alone, never from
 // where the clip starts, so a frame drawn whole and the same frame drawn
@@ -66,6 +73,9 @@ public:
     // Textured quads, each as two triangles with affine mapping; `smooth`: bilinear,
     // else nearest. Blended premultiplied: out = s * tint + dst * (1 - s.a * tint.a).
     void images(const PixelImage& image, const TexturedQuad* quads, std::size_t count, bool smooth);
+    // A kept picture's runs of premultiplied pixels `px`, in target pixels
+    // offset by (dx, dy), every channel scaled by fade / 255, blended over.
+    void runs(const std::uint32_t* px, const PixelRun* runs, std::size_t count, int dx, int dy, std::uint32_t fade);
 
 private:
     std::uint32_t* row(int y) const { return target_.pixels + static_cast<std::ptrdiff_t>(y) * target_.stride; }

@@ -2,6 +2,7 @@
 // run of pictures of one texture, in drawing order, and text breaks runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -138,6 +139,60 @@ TEST(CanvasBatch, ACircleTurnedAboutItsCentreKeepsItsTriangles) {
                 EXPECT_TRUE(b[k].p.x == band[k].p.x && b[k].p.y == band[k].p.y) << "turn " << turn << " scale " << scale;
         }
     }
+}
+
+// Shapes drawn faded: over a sink that keeps no pictures they join the run
+// like any shape, their alphas scaled; a sink that keeps pictures (a frame
+// record, the software painter) gets them as one call at full strength,
+// with the fade beside them, and the runs round them stay whole.
+TEST(CanvasBatch, FadedShapesJoinTheRunOrGoWholeToASinkThatKeepsPictures) {
+    class Keeper : public CallSink {
+    public:
+        double fade = -1;
+        std::vector<Vertex> faded;
+        bool keepsPictures() const override { return true; }
+
+    protected:
+        void drawFaded(std::span<const Vertex> v, std::span<const int> idx, double f) override {
+            fade = f;
+            faded.assign(v.begin(), v.end());
+            calls.push_back("F" + std::to_string(idx.size() / 3));
+        }
+    };
+    const Color half{10, 20, 30, 200};
+    auto draw = [&](Canvas& c) {
+        c.fillRect({0, 0, 10, 10}, kInk);
+        c.beginFaded(0.5);
+        c.strokeEllipse({0, 0, 20, 20}, 2, half);
+        c.fillRect({20, 0, 10, 10}, half);
+        c.endFaded();
+        c.fillRect({40, 0, 10, 10}, kInk);
+        c.flush();
+    };
+    CallLog plain;
+    draw(plain.canvas);
+    EXPECT_EQ(plain.sink.calls, std::vector<std::string>{"T132"});
+    // The faded shapes' solid vertices at half their alpha, the rest as drawn.
+    std::vector<int> alphas;
+    for (const Vertex& v : plain.sink.lastVertices) alphas.push_back(v.c.a);
+    EXPECT_EQ(std::count(alphas.begin(), alphas.end(), 100), 16 * 2 + 5) << "the band's two solid rails, the fan's centre and corners";
+    EXPECT_EQ(std::count(alphas.begin(), alphas.end(), 200), 0);
+
+    Keeper keeper;
+    Canvas batched(keeper, true);
+    draw(batched);
+    EXPECT_EQ(keeper.calls, (std::vector<std::string>{"T12", "F108", "T12"}));
+    EXPECT_EQ(keeper.fade, 0.5);
+    EXPECT_EQ(std::count_if(keeper.faded.begin(), keeper.faded.end(), [](const Vertex& v) { return v.c.a == 200; }),
+              16 * 2 + 5);
+    // Nothing faded to nothing: no call at all.
+    Keeper none;
+    Canvas c(none, true);
+    c.beginFaded(0);
+    c.fillRect({0, 0, 10, 10}, kInk);
+    c.endFaded();
+    c.flush();
+    EXPECT_TRUE(none.calls.empty());
 }
 
 TEST(CanvasBatch, WithoutBatchingEveryShapeIsACall) {

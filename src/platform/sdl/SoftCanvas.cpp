@@ -1,14 +1,17 @@
 // The app's rasteriser as the window's sink. Depends on SDL2 and SDL_ttf.
 #include "platform/sdl/SoftCanvas.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace toy {
 
 namespace {
 }
 
-SoftCanvas::SoftCanvas() : texts_(kMaxTexts, kMaxTextBytes, [](Pixels&) {}) {}
+SoftCanvas::SoftCanvas()
+    : texts_(kMaxTexts, kMaxTextBytes, [](Pixels&) {}), pictures_(kMaxTexts, kMaxPictureBytes, [](Picture&) {}) {}
 
 SoftCanvas::Pixels SoftCanvas::premultiplied(SDL_Surface* surface) {
     Pixels out;
@@ -102,6 +105,95 @@ void SoftCanvas::drawImages(TextureId id, std::span<const ImageQuad> quads) {
     for (const ImageQuad& q : quads) quads_.push_back({q.quad, q.src, q.tint});
     mapFromStage();
     raster_.images(it->second.image(), quads_.data(), quads_.size(), true);
+}
+
+// The picture of `v` where the window shows it now: painted over black and
+// over white, which give each pixel's premultiplied colour and its coverage,
+// and kept by what it is and where. Null when too large to keep.
+SoftCanvas::Picture* SoftCanvas::picture(std::span<const Vertex> v, std::span<const int> idx) {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* p, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i + 8 <= n; i += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, b + i, 8);
+            h = (h ^ w) * 1099511628211ull;
+        }
+        for (std::size_t i = n & ~std::size_t{7}; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    // Field by field: a vertex's padding holds whatever was there.
+    for (const Vertex& p : v) {
+        const double xy[2] = {p.p.x, p.p.y};
+        const std::uint32_t c = std::uint32_t{p.c.r} << 24 | std::uint32_t{p.c.g} << 16 | std::uint32_t{p.c.b} << 8 | p.c.a;
+        mix(xy, sizeof xy);
+        mix(&c, sizeof c);
+    }
+    mix(idx.data(), idx.size_bytes());
+    const double map[3] = {box_.scale, box_.offsetX, box_.offsetY};
+    mix(map, sizeof map);
+    std::string key(sizeof h, '\0');
+    std::memcpy(key.data(), &h, sizeof h);
+    if (Picture* kept = pictures_.find(key)) return kept;
+
+    double l = v[0].p.x, t = v[0].p.y, r = l, b = t;
+    for (const Vertex& p : v) {
+        l = std::min(l, p.p.x);
+        t = std::min(t, p.p.y);
+        r = std::max(r, p.p.x);
+        b = std::max(b, p.p.y);
+    }
+    const double x0 = std::floor(l * box_.scale + box_.offsetX) - 1, y0 = std::floor(t * box_.scale + box_.offsetY) - 1;
+    const double x1 = std::ceil(r * box_.scale + box_.offsetX) + 1, y1 = std::ceil(b * box_.scale + box_.offsetY) + 1;
+    if (!(x1 - x0 > 0 && y1 - y0 > 0) || (x1 - x0) * (y1 - y0) > kMaxPicturePixels || std::abs(x0) > 1e6 ||
+        std::abs(y0) > 1e6)
+        return nullptr;
+    const int w = static_cast<int>(x1 - x0), hgt = static_cast<int>(y1 - y0);
+    const std::size_t n = static_cast<std::size_t>(w) * hgt;
+    // Painted once and let go: only the picture's own pixels stay.
+    std::vector<std::uint32_t> onBlack(n, 0xFF000000u), onWhite(n, 0xFFFFFFFFu);
+    PixelRaster paint;
+    for (std::vector<std::uint32_t>* under : {&onBlack, &onWhite}) {
+        paint.setTarget({under->data(), w, hgt, w});
+        paint.setDeviceMap(box_.scale, {box_.offsetX - x0, box_.offsetY - y0});
+        paint.triangles(v.data(), v.size(), idx.data(), idx.size());
+    }
+    Picture pic;
+    pic.x = static_cast<int>(x0);
+    pic.y = static_cast<int>(y0);
+    for (int y = 0; y < hgt; ++y) {
+        const std::uint32_t* k = onBlack.data() + static_cast<std::size_t>(y) * w;
+        const std::uint32_t* wh = onWhite.data() + static_cast<std::size_t>(y) * w;
+        for (int x = 0; x < w;) {
+            if (k[x] == 0xFF000000u && wh[x] == 0xFFFFFFFFu) {
+                ++x;
+                continue;
+            }
+            PixelRun run{y, x, x, pic.px.size()};
+            for (; x < w && !(k[x] == 0xFF000000u && wh[x] == 0xFFFFFFFFu); ++x) {
+                // Over black a pixel is its colour times its coverage; over
+                // white that plus what the coverage leaves of white.
+                const std::uint32_t kg = (k[x] >> 8) & 255, wg = (wh[x] >> 8) & 255;
+                const std::uint32_t a = 255 - std::min<std::uint32_t>(255, wg - std::min(wg, kg));
+                auto ch = [&](int shift) { return std::min<std::uint32_t>((k[x] >> shift) & 255, a); };
+                pic.px.push_back(a << 24 | ch(16) << 16 | ch(8) << 8 | ch(0));
+            }
+            run.x1 = x;
+            pic.runs.push_back(run);
+        }
+    }
+    const std::size_t bytes = pic.px.size() * 4 + pic.runs.size() * sizeof(PixelRun) + 64;
+    return &pictures_.insert(std::move(key), std::move(pic), bytes);
+}
+
+void SoftCanvas::drawFaded(std::span<const Vertex> v, std::span<const int> idx, double fade) {
+    if (!(fade > 0) || v.empty() || idx.empty()) return;
+    const Picture* pic = picture(v, idx);
+    if (!pic) {
+        DrawSink::drawFaded(v, idx, fade);
+        return;
+    }
+    const auto f = static_cast<std::uint32_t>(std::lround(std::min(fade, 1.0) * 255));
+    raster_.runs(pic->px.data(), pic->runs.data(), pic->runs.size(), pic->x, pic->y, f);
 }
 
 }  // namespace toy

@@ -28,7 +28,10 @@ public:
     // Blends a colour over the clip (the debugging tint of redrawn places).
     void wash(Color c);
 
-    void dropTextures() override { texts_.clear(); }
+    void dropTextures() override {
+        texts_.clear();
+        pictures_.clear();
+    }
     std::size_t cachedTexts() const override { return texts_.size(); }
     void setImage(TextureId id, SDL_Surface* pixels) override;
     bool hasTexture(TextureId id) const override;
@@ -38,8 +41,27 @@ protected:
     void drawText(std::string_view s, Point at, double size, Color c, Align align, bool bold,
                   double angleDeg) override;
     void drawImages(TextureId id, std::span<const ImageQuad> quads) override;
+    // A faded picture is painted once, kept (most recently used first,
+    // within a budget) and blended at each fade: a lamp that brightens and
+    // dims costs a copy of its pixels, not its triangles again.
+    void drawFaded(std::span<const Vertex> v, std::span<const int> idx, double fade) override;
+    bool keepsPictures() const override { return true; }
+
+public:
+    // The pictures kept, and their bytes (tests, benchmarks).
+    std::size_t keptPictures() const { return pictures_.size(); }
+    static constexpr std::size_t kMaxPictureBytes = 8u << 20;
+    // A picture larger than this (window pixels) is drawn as triangles.
+    static constexpr long long kMaxPicturePixels = 1 << 21;
 
 private:
+    // Where a faded picture's pixels lie, row by row, premultiplied.
+    struct Picture {
+        std::vector<std::uint32_t> px;
+        std::vector<PixelRun> runs;
+        int x = 0, y = 0;  // its box's top left in window pixels
+    };
+    Picture* picture(std::span<const Vertex> v, std::span<const int> idx);
     // Premultiplied pixels of a text or picture.
     struct Pixels {
         std::vector<std::uint32_t> px;
@@ -54,6 +76,7 @@ private:
     TextCache<Pixels> texts_;
     std::unordered_map<int, Pixels> images_;
     std::vector<TexturedQuad> quads_;
+    TextCache<Picture> pictures_;
 };
 
 // The software canvas's pixels as the backdrop paints pieces into them:
