@@ -270,8 +270,12 @@ void FrameRecord::recordTriangles(std::span<const Vertex> v, std::span<const int
         odds.word(static_cast<std::uint32_t>(idx[i + 2]) | std::uint64_t{static_cast<std::uint32_t>(idx[i + 3])} << 32);
     }
     for (; i < idx.size(); ++i) evens.word(static_cast<std::uint32_t>(idx[i]) | std::uint64_t{1} << 40);
-    Print print;
+    Print print, shape;
     for (const Print* strand : {&xs, &ys, &colours, &evens, &odds}) print.word(strand->h);
+    for (const Print* strand : {&xs, &ys, &evens, &odds}) shape.word(strand->h);
+    shape.word(v.size());
+    shape.word(idx.size());
+    item.shape = shape.h;
     print.word(v.size());
     print.word(idx.size());
     if (fade < 1) print.num(fade);
@@ -361,7 +365,22 @@ std::vector<Rect> FrameRecord::changesSince(const FrameRecord& before, std::size
     }
     for (const auto& [owner, old] : before.parts_)
         if (!parts_.count(owner)) markPart(old, before);
-    std::vector<Rect> rects = damagedRects(maxRects);
+    // What the grid's rectangles follow from: each changed thing's kind,
+    // bounds and triangles, in any order (summed), and how many rectangles.
+    std::uint64_t key = maxRects * 0x9e3779b97f4a7c15ull + changed_.size();
+    for (const Changed& ch : changed_) {
+        const Item& item = ch.owner->items_[ch.item];
+        Print one;
+        one.word(static_cast<std::uint64_t>(item.kind));
+        for (double d : {item.bounds.x, item.bounds.y, item.bounds.w, item.bounds.h}) one.num(d);
+        one.word(item.shape);
+        key += one.h * 0xff51afd7ed558ccdull + (one.h >> 29);
+    }
+    if (changed_.empty() || key != lastDamage_) {
+        lastRects_ = damagedRects(maxRects);
+        lastDamage_ = key;
+    }
+    std::vector<Rect> rects = lastRects_;
     // A text or picture a rectangle reaches is redrawn whole: some renderers
     // place a scaled copy's pixels by the part of it left inside the clip,
     // so one cut by a rectangle's edge would not match the frame drawn whole.

@@ -105,6 +105,9 @@ private:
         signed char turn;
         // Triangles drawn as one picture faded to `fade` (drawFaded), else 1.
         double fade = 1;
+        // Where it reaches, without its colours: its triangles (0 for texts
+        // and pictures, which reach their bounds).
+        std::uint64_t shape = 0;
     };
     struct Part {
         Rect bounds;
@@ -136,6 +139,11 @@ private:
     mutable std::vector<std::uint64_t> sortedPrints_;
     mutable std::vector<std::uint16_t> table_;
     mutable std::vector<unsigned char> cells_;
+    // The last changes' places and what they came from: the same things
+    // changed in the same places (a lamp's light, frame after frame) give
+    // the same rectangles again without the grid.
+    mutable std::uint64_t lastDamage_ = 0;
+    mutable std::vector<Rect> lastRects_;
 
     const DrawSink* textures_;
     std::vector<Vertex> verts_;

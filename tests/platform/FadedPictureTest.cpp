@@ -55,6 +55,20 @@ TEST(FadedPicture, ARecordKeepsItsFadeAndFindsItChangedOnlyWhereItLies) {
         EXPECT_LE(r.y + r.h, 300 + 66);
     }
     EXPECT_FALSE(moved.changesSince(dim).empty());
+    // One record drawn again and again, as a window's are: each frame's
+    // rectangles are those a fresh record finds, whether the same things
+    // changed as in the frame before (the light again) or others (the ring moved).
+    FrameRecord again;
+    for (auto [light, x] : {std::pair{0.6, 600.0}, {0.9, 600.0}, {0.2, 650.0}, {0.4, 600.0}, {0.2, 600.0}}) {
+        again.reset();
+        frame(again, light, x);
+        FrameRecord fresh;
+        frame(fresh, light, x);
+        const auto got = again.changesSince(dim), want = fresh.changesSince(dim);
+        ASSERT_EQ(got.size(), want.size()) << light << " at " << x;
+        for (std::size_t i = 0; i < got.size(); ++i)
+            EXPECT_TRUE(got[i].x == want[i].x && got[i].y == want[i].y && got[i].w == want[i].w && got[i].h == want[i].h);
+    }
     // Replayed as drawn: the ground's triangles, then the ring as a faded picture.
     Replayed out;
     bright.replay(out);
