@@ -2,6 +2,7 @@
 // The drawing calls every clip makes (Canvas) and where they go (DrawSink):
 // shapes are tessellated once into triangles in device coordinates, which a
 // sink paints, batches or records.
+#include <algorithm>
 #include <array>
 #include <span>
 #include <string_view>
@@ -20,6 +21,19 @@ struct Vertex {
     Point p;
     Color c;
 };
+
+// The box the vertices lie in; empty for none.
+inline Rect vertexBounds(std::span<const Vertex> v) {
+    if (v.empty()) return {};
+    double l = v[0].p.x, t = v[0].p.y, r = l, b = t;
+    for (const Vertex& p : v) {
+        l = std::min(l, p.p.x);
+        t = std::min(t, p.p.y);
+        r = std::max(r, p.p.x);
+        b = std::max(b, p.p.y);
+    }
+    return {l, t, r - l, b - t};
+}
 
 // A textured quad: the part `src` of a texture (in texture pixels) drawn
 // into `quad`, its corners in device coordinates clockwise from the top

@@ -175,7 +175,8 @@ TEST(CanvasBatch, FadedShapesJoinTheRunOrGoWholeToASinkThatKeepsPictures) {
     // The faded shapes' solid vertices at half their alpha, the rest as drawn.
     std::vector<int> alphas;
     for (const Vertex& v : plain.sink.lastVertices) alphas.push_back(v.c.a);
-    EXPECT_EQ(std::count(alphas.begin(), alphas.end(), 100), 16 * 2 + 5) << "the band's two solid rails, the fan's centre and corners";
+    EXPECT_EQ(std::count(alphas.begin(), alphas.end(), 100), 16 * 2 + 5)
+        << "the band's two solid rails, the fan's centre and corners";
     EXPECT_EQ(std::count(alphas.begin(), alphas.end(), 200), 0);
 
     Keeper keeper;

@@ -67,7 +67,8 @@ TEST(FadedPicture, ARecordKeepsItsFadeAndFindsItChangedOnlyWhereItLies) {
         const auto got = again.changesSince(dim), want = fresh.changesSince(dim);
         ASSERT_EQ(got.size(), want.size()) << light << " at " << x;
         for (std::size_t i = 0; i < got.size(); ++i)
-            EXPECT_TRUE(got[i].x == want[i].x && got[i].y == want[i].y && got[i].w == want[i].w && got[i].h == want[i].h);
+            EXPECT_TRUE(got[i].x == want[i].x && got[i].y == want[i].y && got[i].w == want[i].w &&
+                        got[i].h == want[i].h);
     }
     // Replayed as drawn: the ground's triangles, then the ring as a faded picture.
     Replayed out;

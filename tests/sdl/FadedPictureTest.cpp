@@ -19,7 +19,8 @@ constexpr int kW = 640, kH = 360;
 std::vector<std::uint32_t> ground() {
     std::vector<std::uint32_t> px(static_cast<std::size_t>(kW) * kH);
     for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) px[static_cast<std::size_t>(y) * kW + x] = (x / 7 + y / 5) % 2 ? 0xFFE0D0C0u : 0xFF102030u;
+        for (int x = 0; x < kW; ++x)
+            px[static_cast<std::size_t>(y) * kW + x] = (x / 7 + y / 5) % 2 ? 0xFFE0D0C0u : 0xFF102030u;
     return px;
 }
 
@@ -60,7 +61,8 @@ TEST(FadedPicture, PaintsAsItsShapesAtThatAlphaInPiecesAsWholeAndOnlyOnce) {
         int worst = 0;
         for (std::size_t i = 0; i < direct.size(); ++i)
             for (int sh = 0; sh < 24; sh += 8)
-                worst = std::max(worst, std::abs(static_cast<int>((direct[i] >> sh) & 255) - static_cast<int>((whole[i] >> sh) & 255)));
+                worst = std::max(worst, std::abs(static_cast<int>((direct[i] >> sh) & 255) -
+                                                 static_cast<int>((whole[i] >> sh) & 255)));
         EXPECT_LE(worst, 2) << "fade " << fade;
         EXPECT_NE(whole, ground()) << "fade " << fade << " painted nothing";
         // Every fade and every piece drew the four pictures painted at the first.

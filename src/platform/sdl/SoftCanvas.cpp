@@ -112,38 +112,29 @@ void SoftCanvas::drawImages(TextureId id, std::span<const ImageQuad> quads) {
 // and kept by what it is and where. Null when too large to keep.
 SoftCanvas::Picture* SoftCanvas::picture(std::span<const Vertex> v, std::span<const int> idx) {
     std::uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](const void* p, std::size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        for (std::size_t i = 0; i + 8 <= n; i += 8) {
-            std::uint64_t w;
-            std::memcpy(&w, b + i, 8);
-            h = (h ^ w) * 1099511628211ull;
-        }
-        for (std::size_t i = n & ~std::size_t{7}; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    auto word = [&h](std::uint64_t w) { h = (h ^ w) * 1099511628211ull; };
+    auto num = [&word](double d) {
+        std::uint64_t w;
+        std::memcpy(&w, &d, sizeof w);
+        word(w);
     };
     // Field by field: a vertex's padding holds whatever was there.
     for (const Vertex& p : v) {
-        const double xy[2] = {p.p.x, p.p.y};
-        const std::uint32_t c = std::uint32_t{p.c.r} << 24 | std::uint32_t{p.c.g} << 16 | std::uint32_t{p.c.b} << 8 | p.c.a;
-        mix(xy, sizeof xy);
-        mix(&c, sizeof c);
+        num(p.p.x);
+        num(p.p.y);
+        word(std::uint64_t{p.c.r} << 24 | std::uint64_t{p.c.g} << 16 | std::uint64_t{p.c.b} << 8 | p.c.a);
     }
-    mix(idx.data(), idx.size_bytes());
-    const double map[3] = {box_.scale, box_.offsetX, box_.offsetY};
-    mix(map, sizeof map);
+    for (int i : idx) word(static_cast<std::uint32_t>(i));
+    for (double d : {box_.scale, box_.offsetX, box_.offsetY}) num(d);
     std::string key(sizeof h, '\0');
     std::memcpy(key.data(), &h, sizeof h);
     if (Picture* kept = pictures_.find(key)) return kept;
 
-    double l = v[0].p.x, t = v[0].p.y, r = l, b = t;
-    for (const Vertex& p : v) {
-        l = std::min(l, p.p.x);
-        t = std::min(t, p.p.y);
-        r = std::max(r, p.p.x);
-        b = std::max(b, p.p.y);
-    }
-    const double x0 = std::floor(l * box_.scale + box_.offsetX) - 1, y0 = std::floor(t * box_.scale + box_.offsetY) - 1;
-    const double x1 = std::ceil(r * box_.scale + box_.offsetX) + 1, y1 = std::ceil(b * box_.scale + box_.offsetY) + 1;
+    const Rect at = vertexBounds(v);
+    const double x0 = std::floor(at.x * box_.scale + box_.offsetX) - 1;
+    const double y0 = std::floor(at.y * box_.scale + box_.offsetY) - 1;
+    const double x1 = std::ceil((at.x + at.w) * box_.scale + box_.offsetX) + 1;
+    const double y1 = std::ceil((at.y + at.h) * box_.scale + box_.offsetY) + 1;
     if (!(x1 - x0 > 0 && y1 - y0 > 0) || (x1 - x0) * (y1 - y0) > kMaxPicturePixels || std::abs(x0) > 1e6 ||
         std::abs(y0) > 1e6)
         return nullptr;
