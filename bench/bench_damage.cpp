@@ -72,12 +72,19 @@ Frames& splashFrames() {
     return frames;
 }
 
-void compare(benchmark::State& st, Frames& f, std::size_t maxRects) {
+// `again`: each frame's changes are the same things in the same places as
+// the frame before's (the lamps' light), so a record takes its last
+// rectangles again, as the app's do. Otherwise every pair is asked afresh, as
+// in the app, where a turning crank's changes differ from frame to frame:
+// here the same pairs come round every kFrames, so each round asks for one
+// rectangle more or fewer than the last, which a record never takes again.
+void compare(benchmark::State& st, Frames& f, std::size_t maxRects, bool again = false) {
     double area = 0, rects = 0;
     long long n = 0;
     for (auto _ : st) {
         const int i = static_cast<int>(n % kFrames);
-        auto r = f.records[i + 1]->changesSince(*f.records[i], maxRects);
+        const std::size_t most = again ? maxRects : maxRects + static_cast<std::size_t>(n / kFrames % 2);
+        auto r = f.records[i + 1]->changesSince(*f.records[i], most);
         benchmark::DoNotOptimize(r.data());
         for (const Rect& x : r) area += x.w * x.h;
         rects += static_cast<double>(r.size());
@@ -90,7 +97,7 @@ void compare(benchmark::State& st, Frames& f, std::size_t maxRects) {
 void BM_CrankChanges(benchmark::State& st) { compare(st, crankFrames(), static_cast<std::size_t>(st.range(0))); }
 BENCHMARK(BM_CrankChanges)->Arg(static_cast<long>(FrameRecord::kMaxRects))->Arg(64);
 
-void BM_LampChanges(benchmark::State& st) { compare(st, lampFrames(), FrameRecord::kMaxRects); }
+void BM_LampChanges(benchmark::State& st) { compare(st, lampFrames(), FrameRecord::kMaxRects, true); }
 BENCHMARK(BM_LampChanges);
 
 void BM_SplashChanges(benchmark::State& st) { compare(st, splashFrames(), FrameRecord::kMaxRects); }
