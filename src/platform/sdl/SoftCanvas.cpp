@@ -139,28 +139,52 @@ SoftCanvas::Picture* SoftCanvas::picture(std::span<const Vertex> v, std::span<co
         std::abs(y0) > 1e6)
         return nullptr;
     const int w = static_cast<int>(x1 - x0), hgt = static_cast<int>(y1 - y0);
-    const std::size_t n = static_cast<std::size_t>(w) * hgt;
-    // Painted once and let go: only the picture's own pixels stay.
-    std::vector<std::uint32_t> onBlack(n, 0xFF000000u), onWhite(n, 0xFFFFFFFFu);
-    PixelRaster paint;
-    for (std::vector<std::uint32_t>* under : {&onBlack, &onWhite}) {
-        paint.setTarget({under->data(), w, hgt, w});
-        paint.setDeviceMap(box_.scale, {box_.offsetX - x0, box_.offsetY - y0});
-        paint.triangles(v.data(), v.size(), idx.data(), idx.size());
-    }
     Picture pic;
     pic.x = static_cast<int>(x0);
     pic.y = static_cast<int>(y0);
-    for (int y = 0; y < hgt; ++y) {
-        const std::uint32_t* k = onBlack.data() + static_cast<std::size_t>(y) * w;
-        const std::uint32_t* wh = onWhite.data() + static_cast<std::size_t>(y) * w;
+    // Painted a band of rows at a time into a little scratch, twice: once to
+    // count the picture's pixels and runs, once to keep them in room made
+    // for exactly those, so that nothing grown and let go stays behind.
+    constexpr int kBand = 32;
+    const std::size_t n = static_cast<std::size_t>(w) * kBand;
+    std::vector<std::uint32_t> onBlack(n), onWhite(n);
+    PixelRaster paint;
+    const auto clear = [](const std::uint32_t* k, const std::uint32_t* wh, int x) {
+        return k[x] == 0xFF000000u && wh[x] == 0xFFFFFFFFu;
+    };
+    auto bands = [&](auto&& row) {
+        for (int top = 0; top < hgt; top += kBand) {
+            const int rows = std::min(kBand, hgt - top);
+            for (auto [under, ground] : {std::pair{&onBlack, 0xFF000000u}, std::pair{&onWhite, 0xFFFFFFFFu}}) {
+                std::fill(under->begin(), under->end(), ground);
+                paint.setTarget({under->data(), w, rows, w});
+                paint.setDeviceMap(box_.scale, {box_.offsetX - x0, box_.offsetY - y0 - top});
+                paint.triangles(v.data(), v.size(), idx.data(), idx.size());
+            }
+            for (int y = 0; y < rows; ++y) {
+                const std::size_t from = static_cast<std::size_t>(y) * w;
+                row(top + y, onBlack.data() + from, onWhite.data() + from);
+            }
+        }
+    };
+    std::size_t pixels = 0, runs = 0;
+    bands([&](int, const std::uint32_t* k, const std::uint32_t* wh) {
+        for (int x = 0; x < w; ++x) {
+            if (clear(k, wh, x)) continue;
+            ++pixels;
+            runs += x == 0 || clear(k, wh, x - 1);
+        }
+    });
+    pic.px.reserve(pixels);
+    pic.runs.reserve(runs);
+    bands([&](int y, const std::uint32_t* k, const std::uint32_t* wh) {
         for (int x = 0; x < w;) {
-            if (k[x] == 0xFF000000u && wh[x] == 0xFFFFFFFFu) {
+            if (clear(k, wh, x)) {
                 ++x;
                 continue;
             }
             PixelRun run{y, x, x, pic.px.size()};
-            for (; x < w && !(k[x] == 0xFF000000u && wh[x] == 0xFFFFFFFFu); ++x) {
+            for (; x < w && !clear(k, wh, x); ++x) {
                 // Over black a pixel is its colour times its coverage; over
                 // white that plus what the coverage leaves of white.
                 const std::uint32_t kg = (k[x] >> 8) & 255, wg = (wh[x] >> 8) & 255;
@@ -171,7 +195,7 @@ SoftCanvas::Picture* SoftCanvas::picture(std::span<const Vertex> v, std::span<co
             run.x1 = x;
             pic.runs.push_back(run);
         }
-    }
+    });
     const std::size_t bytes = pic.px.size() * 4 + pic.runs.size() * sizeof(PixelRun) + 64;
     return &pictures_.insert(std::move(key), std::move(pic), bytes);
 }
