@@ -48,10 +48,11 @@ protected:
     bool keepsPictures() const override { return true; }
 
 public:
-    // The pictures kept, and their bytes (tests, benchmarks).
+    // How many faded pictures are kept (tests).
     std::size_t keptPictures() const { return pictures_.size(); }
+    // What the kept pictures may take, most recently used first.
     static constexpr std::size_t kMaxPictureBytes = 8u << 20;
-    // A picture larger than this (window pixels) is drawn as triangles.
+    // A picture whose box is larger than this (window pixels) is drawn as triangles.
     static constexpr long long kMaxPicturePixels = 1 << 21;
 
 private:
