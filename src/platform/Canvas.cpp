@@ -37,6 +37,13 @@ const TurnTables& turns() {
     static const TurnTables tables;
     return tables;
 }
+// `v` with every alpha `fade` times its own, into `out`.
+void fadeInto(std::span<const Vertex> v, double fade, std::vector<Vertex>& out) {
+    out.assign(v.begin(), v.end());
+    if (fade < 1)
+        for (Vertex& p : out) p.c = p.c.withAlpha(fade);
+}
+
 }  // namespace
 
 std::vector<Point> Canvas::roundRectPoints(Rect r, double radius) {
@@ -148,8 +155,7 @@ void DrawSink::drawFaded(std::span<const Vertex> v, std::span<const int> idx, do
         return;
     }
     thread_local std::vector<Vertex> scaled;
-    scaled.assign(v.begin(), v.end());
-    for (Vertex& p : scaled) p.c = p.c.withAlpha(fade);
+    fadeInto(v, fade, scaled);
     drawTriangles(scaled, idx);
 }
 
@@ -162,7 +168,7 @@ void Canvas::beginFaded(double fade) {
 void Canvas::endFaded() {
     if (!fading_) return;
     fading_ = false;
-    if (!fadedI_.empty() && fade_ > 0) drawFaded(fadedV_, fadedI_, fade_);
+    if (!fadedI_.empty()) drawFaded(fadedV_, fadedI_, fade_);
     fadedV_.clear();
     fadedI_.clear();
 }
@@ -171,9 +177,7 @@ void Canvas::drawFaded(std::span<const Vertex> v, std::span<const int> idx, doub
     if (!(fade > 0)) return;
     if (!sink_->keepsPictures()) {
         // Faded here, into the run like any shape.
-        scratchFade_.assign(v.begin(), v.end());
-        if (fade < 1)
-            for (Vertex& p : scratchFade_) p.c = p.c.withAlpha(fade);
+        fadeInto(v, fade, scratchFade_);
         emit(scratchFade_, idx);
         return;
     }
