@@ -5,43 +5,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/Fingerprint.h"
 #include "platform/TextMetrics.h"
 
 namespace toy {
 
 namespace {
-
-
-// A fingerprint taken a word at a time. Each step, h = (h ^ w) * odd, is one to
-// one in h, so two drawings that differ in a single word never print alike.
-struct Print {
-    static constexpr std::uint64_t kPrime = 1099511628211ull;
-    std::uint64_t h = 1469598103934665603ull;
-    void word(std::uint64_t w) { h = (h ^ w) * kPrime; }
-    void bytes(const void* p, std::size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        std::size_t i = 0;
-        for (; i + 8 <= n; i += 8) {
-            std::uint64_t w;
-            std::memcpy(&w, b + i, 8);
-            word(w);
-        }
-        if (i < n) {
-            std::uint64_t w = 0;
-            std::memcpy(&w, b + i, n - i);
-            word(w ^ (std::uint64_t{n - i} << 56));
-        }
-    }
-    void num(double d) {
-        std::uint64_t w;
-        std::memcpy(&w, &d, sizeof w);
-        word(w);
-    }
-    void colour(Color c) {
-        word(std::uint64_t{c.r} | std::uint64_t{c.g} << 8 | std::uint64_t{c.b} << 16 | std::uint64_t{c.a} << 24 |
-             std::uint64_t{1} << 32);
-    }
-};
 
 // Both rectangles, zero-sized ones too (a hairline still has a place).
 Rect cover(const Rect& a, const Rect& b) {
@@ -252,8 +221,9 @@ void FrameRecord::recordTriangles(std::span<const Vertex> v, std::span<const int
     verts_.insert(verts_.end(), v.begin(), v.end());
     idx_.insert(idx_.end(), idx.begin(), idx.end());
     // The fingerprint in three strands, x, y and colour, that do not wait on
-    // one another's multiplications, then the indices in two.
-    Print xs, ys, colours, evens, odds;
+    // one another's multiplications, then the indices in two; the box
+    // (vertexBounds) in the same pass.
+    Fingerprint xs, ys, colours, evens, odds;
     double l = v[0].p.x, t = v[0].p.y, r = l, b = t;
     for (const Vertex& p : v) {
         l = std::min(l, p.p.x);
@@ -270,9 +240,9 @@ void FrameRecord::recordTriangles(std::span<const Vertex> v, std::span<const int
         odds.word(static_cast<std::uint32_t>(idx[i + 2]) | std::uint64_t{static_cast<std::uint32_t>(idx[i + 3])} << 32);
     }
     for (; i < idx.size(); ++i) evens.word(static_cast<std::uint32_t>(idx[i]) | std::uint64_t{1} << 40);
-    Print print, shape;
-    for (const Print* strand : {&xs, &ys, &colours, &evens, &odds}) print.word(strand->h);
-    for (const Print* strand : {&xs, &ys, &evens, &odds}) shape.word(strand->h);
+    Fingerprint print, shape;
+    for (const Fingerprint* strand : {&xs, &ys, &colours, &evens, &odds}) print.word(strand->h);
+    for (const Fingerprint* strand : {&xs, &ys, &evens, &odds}) shape.word(strand->h);
     shape.word(v.size());
     shape.word(idx.size());
     item.shape = shape.h;
@@ -300,7 +270,7 @@ void FrameRecord::drawText(std::string_view s, Point at, double size, Color c, A
     item.align = align;
     item.bold = bold;
     item.bounds = textBounds(s, at, size, align, bold, angleDeg);
-    Print print;
+    Fingerprint print;
     print.bytes(s.data(), s.size());
     print.num(at.x);
     print.num(at.y);
@@ -327,7 +297,7 @@ void FrameRecord::recordImage(TextureId id, const ImageQuad& q) {
     item.quad = quad;
     item.c = tint;
     item.bounds = boundsOf(quad.data(), 4);
-    Print print;
+    Fingerprint print;
     const int tex = static_cast<int>(id);
     print.bytes(&tex, sizeof tex);
     for (double d : {src.x, src.y, src.w, src.h}) print.num(d);
@@ -370,7 +340,7 @@ std::vector<Rect> FrameRecord::changesSince(const FrameRecord& before, std::size
     std::uint64_t key = maxRects * 0x9e3779b97f4a7c15ull + changed_.size();
     for (const Changed& ch : changed_) {
         const Item& item = ch.owner->items_[ch.item];
-        Print one;
+        Fingerprint one;
         one.word(static_cast<std::uint64_t>(item.kind));
         for (double d : {item.bounds.x, item.bounds.y, item.bounds.w, item.bounds.h}) one.num(d);
         one.word(item.shape);

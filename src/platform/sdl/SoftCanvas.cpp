@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/Fingerprint.h"
+
 namespace toy {
 
 namespace {
@@ -111,21 +113,16 @@ void SoftCanvas::drawImages(TextureId id, std::span<const ImageQuad> quads) {
 // over white, which give each pixel's premultiplied colour and its coverage,
 // and kept by what it is and where. Null when too large to keep.
 SoftCanvas::Picture* SoftCanvas::picture(std::span<const Vertex> v, std::span<const int> idx) {
-    std::uint64_t h = 1469598103934665603ull;
-    auto word = [&h](std::uint64_t w) { h = (h ^ w) * 1099511628211ull; };
-    auto num = [&word](double d) {
-        std::uint64_t w;
-        std::memcpy(&w, &d, sizeof w);
-        word(w);
-    };
     // Field by field: a vertex's padding holds whatever was there.
+    Fingerprint print;
     for (const Vertex& p : v) {
-        num(p.p.x);
-        num(p.p.y);
-        word(std::uint64_t{p.c.r} << 24 | std::uint64_t{p.c.g} << 16 | std::uint64_t{p.c.b} << 8 | p.c.a);
+        print.num(p.p.x);
+        print.num(p.p.y);
+        print.colour(p.c);
     }
-    for (int i : idx) word(static_cast<std::uint32_t>(i));
-    for (double d : {box_.scale, box_.offsetX, box_.offsetY}) num(d);
+    print.bytes(idx.data(), idx.size_bytes());
+    for (double d : {box_.scale, box_.offsetX, box_.offsetY}) print.num(d);
+    const std::uint64_t h = print.h;
     std::string key(sizeof h, '\0');
     std::memcpy(key.data(), &h, sizeof h);
     if (Picture* kept = pictures_.find(key)) return kept;
