@@ -558,9 +558,12 @@ std::vector<Rect> FrameRecord::damagedRects(std::size_t maxRects) const {
     // tests one more, or leaves out one the change merely touches, which the
     // pixels' margin round each rectangle takes in.
     const double perCell = 1 / cell;
+    // Clamped first, then cut: within the grid a cut is the floor (nothing
+    // lies before the origin), and no cell count overflows an int.
     auto cellRange = [&](double lo, double hi, int count, int& from, int& to, double origin) {
-        from = std::clamp(static_cast<int>(std::floor((lo - origin) * perCell)), 0, count - 1);
-        to = std::clamp(static_cast<int>(std::floor((hi - origin) * perCell)), 0, count - 1);
+        const double last = count - 1;
+        from = static_cast<int>(std::clamp((lo - origin) * perCell, 0.0, last));
+        to = static_cast<int>(std::clamp((hi - origin) * perCell, 0.0, last));
     };
     for (const Changed& ch : changed_) {
         const Item& item = ch.owner->items_[ch.item];
@@ -584,6 +587,17 @@ std::vector<Rect> FrameRecord::damagedRects(std::size_t maxRects) const {
             int x0, x1, y0, y1;
             cellRange(std::min({a.x, b.x, c.x}), std::max({a.x, b.x, c.x}), gw, x0, x1, ox);
             cellRange(std::min({a.y, b.y, c.y}), std::max({a.y, b.y, c.y}), gh, y0, y1, oy);
+            // Most of a feathered shape's triangles are slivers in a cell or
+            // two: one inside a cell meets it, and cells already taken need
+            // no test.
+            if (x0 == x1 && y0 == y1) {
+                cells_[static_cast<std::size_t>(y0) * gw + x0] = 1;
+                continue;
+            }
+            bool open = false;
+            for (int y = y0; y <= y1 && !open; ++y)
+                for (int x = x0; x <= x1 && !open; ++x) open = !cells_[static_cast<std::size_t>(y) * gw + x];
+            if (!open) continue;
             const TriangleTest test(a, b, c);
             for (int y = y0; y <= y1; ++y)
                 for (int x = x0; x <= x1; ++x) {
