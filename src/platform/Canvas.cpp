@@ -3,10 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <unordered_map>
-
-#include "platform/Fingerprint.h"
 
 namespace toy {
 
@@ -48,145 +44,7 @@ void fadeInto(std::span<const Vertex> v, double fade, std::vector<Vertex>& out) 
         for (Vertex& p : out) p.c = p.c.withAlpha(fade);
 }
 
-// The calls whose shapes are kept, each its own kind of key.
-enum KeyKind : std::uint64_t {
-    kRect = 1,
-    kRoundRect,
-    kEllipse,
-    kPolygon,
-    kGradientRoundRect,
-    kLine,
-    kStrokeRoundRect,
-    kStrokeEllipse,
-    kStrokeOutline,
-};
-
-// Kept shapes that no call drew in this many frames are let go.
-constexpr std::uint64_t kKeptFrames = 3;
-
 }  // namespace
-
-struct Canvas::KeptShape {
-    std::vector<std::uint64_t> key;
-    std::vector<Vertex> v;
-    std::vector<int> idx;
-    ShapeFacts facts;
-    std::uint64_t used = 0;  // the frame it was last drawn in
-    std::size_t bytes() const { return v.size() * sizeof(Vertex) + idx.size() * sizeof(int); }
-};
-
-// Found by the fingerprint of their keys; a key that is not the one kept
-// under its fingerprint is laid out afresh.
-struct Canvas::KeptShapes {
-    std::unordered_map<std::uint64_t, KeptShape> shapes;
-    std::uint64_t frame = 0;
-    std::size_t bytes = 0;
-    std::uint64_t lastAdded = 0;  // the last frame a shape was laid out in
-};
-
-Canvas::Canvas(DrawSink& sink, bool batching) : sink_(&sink), batching_(batching) {}
-
-Canvas::~Canvas() = default;
-
-void Canvas::keepShapes() {
-    if (!kept_) kept_ = std::make_unique<KeptShapes>();
-}
-
-void Canvas::nextFrame() {
-    if (!kept_) return;
-    KeptShapes& k = *kept_;
-    ++k.frame;
-    // Frames that lay nothing out draw what the one before drew: once what
-    // was left behind by the last new shape is let go, a still frame costs
-    // no sweep.
-    if (k.frame > k.lastAdded + kKeptFrames + 1) return;
-    std::erase_if(k.shapes, [&k](const auto& entry) {
-        const KeptShape& s = entry.second;
-        if (s.used + kKeptFrames >= k.frame) return false;
-        k.bytes -= s.bytes();
-        return true;
-    });
-}
-
-std::size_t Canvas::keptShapes() const { return kept_ ? kept_->shapes.size() : 0; }
-
-std::size_t Canvas::keptBytes() const { return kept_ ? kept_->bytes : 0; }
-
-void Canvas::keyBegin(int kind) {
-    key_.clear();
-    key_.push_back(static_cast<std::uint64_t>(kind));
-    for (double d : {transform_.a, transform_.b, transform_.c, transform_.d, transform_.tx, transform_.ty, alpha_})
-        keyNum(d);
-}
-
-void Canvas::keyNum(double d) {
-    std::uint64_t w;
-    std::memcpy(&w, &d, sizeof w);
-    key_.push_back(w);
-}
-
-void Canvas::keyColor(Color c) {
-    key_.push_back(std::uint64_t{c.r} | std::uint64_t{c.g} << 8 | std::uint64_t{c.b} << 16 | std::uint64_t{c.a} << 24);
-}
-
-void Canvas::keyPoints(const std::vector<Point>& pts) {
-    key_.push_back(pts.size());
-    for (const Point& p : pts) {
-        keyNum(p.x);
-        keyNum(p.y);
-    }
-}
-
-template <class Build>
-void Canvas::kept(Build&& build) {
-    if (!kept_) {
-        build();
-        return;
-    }
-    Fingerprint print;
-    for (std::uint64_t w : key_) print.word(w);
-    auto [it, fresh] = kept_->shapes.try_emplace(print.h);
-    KeptShape& s = it->second;
-    if (!fresh && s.key == key_) {
-        s.used = kept_->frame;
-        if (!s.idx.empty()) {
-            ++primitives_;
-            emit(s.v, s.idx, &s.facts);
-        }
-        return;
-    }
-    kept_->bytes -= s.bytes();
-    s.key = key_;
-    s.v.clear();
-    s.idx.clear();
-    s.facts = {};
-    s.used = kept_->frame;
-    kept_->lastAdded = kept_->frame;
-    keeping_ = &s;
-    const long long before = primitives_;
-    build();
-    keeping_ = nullptr;
-    // Every call lays out one shape or none; one that laid out more would
-    // come back as its first alone, so it is not kept.
-    if (primitives_ - before > 1) {
-        kept_->bytes -= s.bytes();
-        kept_->shapes.erase(it);
-    }
-}
-
-void Canvas::emitShape(std::span<const Vertex> v, std::span<const int> idx) {
-    ++primitives_;
-    KeptShape* s = keeping_;
-    if (!s) {
-        emit(v, idx);
-        return;
-    }
-    keeping_ = nullptr;
-    s->v.assign(v.begin(), v.end());
-    s->idx.assign(idx.begin(), idx.end());
-    kept_->bytes += s->bytes();
-    emit(s->v, s->idx, &s->facts);
-}
 
 std::vector<Point> Canvas::roundRectPoints(Rect r, double radius) {
     radius = std::max(0.0, std::min({radius, r.w / 2, r.h / 2}));
@@ -286,7 +144,8 @@ void Canvas::fillDevice(const std::vector<Color>& colors) {
         const int fa = a + static_cast<int>(n), fb = b + static_cast<int>(n);
         for (int k : {a, fa, fb, a, fb, b}) *out++ = k;
     }
-    emitShape(v, idx);
+    ++primitives_;
+    emit(v, idx);
 }
 
 void DrawSink::drawFaded(std::span<const Vertex> v, std::span<const int> idx, double fade) {
@@ -327,7 +186,7 @@ void Canvas::drawFaded(std::span<const Vertex> v, std::span<const int> idx, doub
     sink_->drawFaded(v, idx, fade);
 }
 
-void Canvas::emit(std::span<const Vertex> v, std::span<const int> idx, ShapeFacts* facts) {
+void Canvas::emit(std::span<const Vertex> v, std::span<const int> idx) {
     if (fading_) {
         const int base = static_cast<int>(fadedV_.size());
         fadedV_.insert(fadedV_.end(), v.begin(), v.end());
@@ -336,10 +195,7 @@ void Canvas::emit(std::span<const Vertex> v, std::span<const int> idx, ShapeFact
     }
     if (!batching_) {
         ++drawCalls_;
-        if (facts)
-            sink_->drawShape(v, idx, *facts);
-        else
-            sink_->drawTriangles(v, idx);
+        sink_->drawTriangles(v, idx);
         return;
     }
     if (!runImages_.empty()) flush();
@@ -374,17 +230,10 @@ void Canvas::strokeClosed(const std::vector<Point>& local, double width, Color c
 
 void Canvas::strokeOutline(const std::vector<Point>& local, double width, const std::vector<Color>& colors) {
     if (!(width > 0) || colors.empty()) return;
-    keyBegin(kStrokeOutline);
-    keyPoints(local);
-    keyNum(width);
-    key_.push_back(colors.size());
-    for (Color c : colors) keyColor(c);
-    kept([&] {
-        toDevice(local);
-        scratchC_.clear();
-        for (std::size_t i = 0; i < local.size(); ++i) scratchC_.push_back(colors[i % colors.size()]);
-        strokeDevice(width * transform_.scale() / 2, scratchC_);
-    });
+    toDevice(local);
+    scratchC_.clear();
+    for (std::size_t i = 0; i < local.size(); ++i) scratchC_.push_back(colors[i % colors.size()]);
+    strokeDevice(width * transform_.scale() / 2, scratchC_);
 }
 
 // `colors`: one for the whole band, or one for each side (from each point
@@ -463,24 +312,18 @@ void Canvas::strokeDevice(double half, std::vector<Color>& colors) {
         for (int l = 0; l < 3; ++l)
             for (int k : {a + l, a + l + 1, b + l + 1, a + l, b + l + 1, b + l}) *out++ = k;
     }
-    emitShape(v, idx);
+    ++primitives_;
+    emit(v, idx);
 }
 
 void Canvas::fillRect(Rect r, Color c) {
     if (r.empty()) return;
-    keyBegin(kRect);
-    keyRect(r);
-    keyColor(c);
-    kept([&] { fillOutline({{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}}, {c}); });
+    fillOutline({{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}}, {c});
 }
 
 void Canvas::fillRoundRect(Rect r, double radius, Color c) {
     if (r.empty()) return;
-    keyBegin(kRoundRect);
-    keyRect(r);
-    keyNum(radius);
-    keyColor(c);
-    kept([&] { fillOutline(roundRectPoints(r, radius), {c}); });
+    fillOutline(roundRectPoints(r, radius), {c});
 }
 
 // A circle under a turn and an even scale is laid out where it lands, from
@@ -503,41 +346,24 @@ bool Canvas::circleOnDevice(Rect r, double& scale) {
 
 void Canvas::fillEllipse(Rect r, Color c) {
     if (r.empty()) return;
-    keyBegin(kEllipse);
-    keyRect(r);
-    keyColor(c);
-    kept([&] {
-        double scale = 0;
-        if (circleOnDevice(r, scale)) {
-            scratchC_.assign(1, c);
-            fillDevice(scratchC_);
-            return;
-        }
-        fillOutline(ellipsePoints(r), {c});
-    });
+    double scale = 0;
+    if (circleOnDevice(r, scale)) {
+        scratchC_.assign(1, c);
+        fillDevice(scratchC_);
+        return;
+    }
+    fillOutline(ellipsePoints(r), {c});
 }
 
-void Canvas::fillPolygon(const std::vector<Point>& pts, Color c) {
-    keyBegin(kPolygon);
-    keyPoints(pts);
-    keyColor(c);
-    kept([&] { fillOutline(pts, {c}); });
-}
+void Canvas::fillPolygon(const std::vector<Point>& pts, Color c) { fillOutline(pts, {c}); }
 
 void Canvas::fillGradientRoundRect(Rect r, double radius, Color top, Color bottom) {
     if (r.empty()) return;
-    keyBegin(kGradientRoundRect);
-    keyRect(r);
-    keyNum(radius);
-    keyColor(top);
-    keyColor(bottom);
-    kept([&] {
-        auto pts = roundRectPoints(r, radius);
-        std::vector<Color> cols;
-        cols.reserve(pts.size());
-        for (auto& p : pts) cols.push_back(top.mixed(bottom, (p.y - r.y) / r.h));
-        fillOutline(pts, cols);
-    });
+    auto pts = roundRectPoints(r, radius);
+    std::vector<Color> cols;
+    cols.reserve(pts.size());
+    for (auto& p : pts) cols.push_back(top.mixed(bottom, (p.y - r.y) / r.h));
+    fillOutline(pts, cols);
 }
 
 void Canvas::fillGradientRect(Rect r, Color top, Color bottom) {
@@ -548,39 +374,23 @@ void Canvas::strokeLine(Point a, Point b, double width, Color c) {
     double dx = b.x - a.x, dy = b.y - a.y;
     double len = std::sqrt(dx * dx + dy * dy);
     if (len <= 0) return;
-    keyBegin(kLine);
-    for (double d : {a.x, a.y, b.x, b.y, width}) keyNum(d);
-    keyColor(c);
-    kept([&] {
-        double nx = -dy / len * width / 2, ny = dx / len * width / 2;
-        fillOutline({{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}},
-                    {c});
-    });
+    double nx = -dy / len * width / 2, ny = dx / len * width / 2;
+    fillOutline({{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}},
+                {c});
 }
 
 void Canvas::strokeRoundRect(Rect r, double radius, double width, Color c) {
-    keyBegin(kStrokeRoundRect);
-    keyRect(r);
-    keyNum(radius);
-    keyNum(width);
-    keyColor(c);
-    kept([&] { strokeClosed(roundRectPoints(r, radius), width, c); });
+    strokeClosed(roundRectPoints(r, radius), width, c);
 }
 
 void Canvas::strokeEllipse(Rect r, double width, Color c) {
-    keyBegin(kStrokeEllipse);
-    keyRect(r);
-    keyNum(width);
-    keyColor(c);
-    kept([&] {
-        double scale = 0;
-        if (width > 0 && circleOnDevice(r, scale)) {
-            scratchC_.assign(1, c);
-            strokeDevice(width * scale / 2, scratchC_);
-            return;
-        }
-        strokeClosed(ellipsePoints(r), width, c);
-    });
+    double scale = 0;
+    if (width > 0 && circleOnDevice(r, scale)) {
+        scratchC_.assign(1, c);
+        strokeDevice(width * scale / 2, scratchC_);
+        return;
+    }
+    strokeClosed(ellipsePoints(r), width, c);
 }
 
 void Canvas::text(std::string_view s, Point at, double size, Color c, Align align, bool bold) {

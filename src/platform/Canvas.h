@@ -4,8 +4,6 @@
 // sink paints, batches or records.
 #include <algorithm>
 #include <array>
-#include <cstdint>
-#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -46,17 +44,6 @@ struct ImageQuad {
     Color tint;
 };
 
-// What a sink works out about one shape's triangles (a record: their
-// fingerprint, box and opaque inside), noted beside a shape a canvas keeps
-// so that the same triangles drawn again need none of it worked out again.
-struct ShapeFacts {
-    std::uint64_t print = 0, shape = 0;
-    Rect bounds;
-    std::uint32_t core = 0;
-    signed char turn = 0;
-    bool known = false;
-};
-
 // Where drawing goes, in device coordinates: a backend that paints pixels, a
 // record of the frame, or a canvas gathering runs for its own sink.
 class DrawSink {
@@ -70,12 +57,6 @@ public:
     virtual bool hasTexture(TextureId) const { return false; }
     // Triangles, `idx` indexing `v`.
     virtual void drawTriangles(std::span<const Vertex> v, std::span<const int> idx) = 0;
-    // One shape's triangles, with the facts the sink noted the last time
-    // these very triangles came (or none yet, `known` false): a sink that
-    // works something out about them may note it there and read it after.
-    virtual void drawShape(std::span<const Vertex> v, std::span<const int> idx, ShapeFacts& /*facts*/) {
-        drawTriangles(v, idx);
-    }
     // Text at `at`; `size` in device pixels, `angleDeg` its rotation.
     virtual void drawText(std::string_view s, Point at, double size, Color c, Align align, bool bold,
                           double angleDeg) = 0;
@@ -104,8 +85,7 @@ public:
     // drawTriangles() and each run of quads of one texture as one
     // drawImages(); without it, every shape is its own call (what recording
     // sinks in tests want).
-    explicit Canvas(DrawSink& sink, bool batching = false);
-    ~Canvas() override;
+    explicit Canvas(DrawSink& sink, bool batching = false) : sink_(&sink), batching_(batching) {}
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
@@ -156,19 +136,6 @@ public:
     void beginFaded(double fade);
     void endFaded();
 
-    // Keeps each shape's triangles, found again by the call that drew them
-    // (its arguments, the transform and the alpha: all they follow from), so
-    // a frame that draws what the last one drew lays none of it out again,
-    // and its sink's facts about them come with them. For a canvas that
-    // records the stage frame after frame; without it nothing is kept.
-    void keepShapes();
-    // A frame begins: kept shapes that no call drew in the last few frames
-    // are let go (a turning wheel's, each of its angles once).
-    void nextFrame();
-    // How many shapes are kept, and their triangles' bytes.
-    std::size_t keptShapes() const;
-    std::size_t keptBytes() const;
-
     // Number of primitives issued since construction (headless tests and benchmarks).
     long long primitives() const { return primitives_; }
     // Calls handed to the sink since construction: with batching, one per
@@ -191,25 +158,6 @@ public:
     void flush() override;
 
 private:
-    struct KeptShapes;
-    struct KeptShape;
-    // The key of the call being made: its kind, the transform and the alpha,
-    // then its arguments.
-    void keyBegin(int kind);
-    void keyNum(double d);
-    void keyRect(const Rect& r) {
-        keyNum(r.x);
-        keyNum(r.y);
-        keyNum(r.w);
-        keyNum(r.h);
-    }
-    void keyColor(Color c);
-    void keyPoints(const std::vector<Point>& pts);
-    // Draws the shape under the key made: the kept one, or `build`'s, kept.
-    template <class Build>
-    void kept(Build&& build);
-    // A shape's triangles, laid out: kept when a call is keeping, and drawn.
-    void emitShape(std::span<const Vertex> v, std::span<const int> idx);
     void emitImage(TextureId texture, Rect src, const std::array<Point, 4>& quad, Color tint);
     void fillOutline(const std::vector<Point>& pts, const std::vector<Color>& colors);
     // A closed outline's band of `width` local units as one piece of geometry.
@@ -223,9 +171,8 @@ private:
     // transform keeps circles round; `scale` is its (rounded) scale.
     bool circleOnDevice(Rect r, double& scale);
     static int segmentsOf(Rect r);
-    // Triangles in device coordinates: into the run, or straight to the sink
-    // (with their facts, for a kept shape's).
-    void emit(std::span<const Vertex> v, std::span<const int> idx, ShapeFacts* facts = nullptr);
+    // Triangles in device coordinates: into the run, or straight to the sink.
+    void emit(std::span<const Vertex> v, std::span<const int> idx);
     static std::vector<Point> roundRectPoints(Rect r, double radius);
     static std::vector<Point> ellipsePoints(Rect r);
     DrawSink* sink_;
@@ -248,9 +195,6 @@ private:
     std::vector<Vertex> fadedV_;
     std::vector<int> fadedI_;
     std::vector<Vertex> scratchFade_;
-    std::unique_ptr<KeptShapes> kept_;
-    std::vector<std::uint64_t> key_;
-    KeptShape* keeping_ = nullptr;  // the shape a call is laying out to keep
 };
 
 // A sink that draws nothing.

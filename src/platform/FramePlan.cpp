@@ -22,7 +22,6 @@ FramePlan planFrame(const FrameRecord* shown, const Letterbox& shownBox, const F
 const FramePlan& FramePlanner::plan(Stage& stage, const Letterbox& box, bool whole) {
     next_ = records_.fresh();
     recorder_.retarget(*next_);
-    recorder_.nextFrame();
     stage.render(recorder_);
     nextBox_ = box;
     plan_ = planFrame(records_.shown(), shownBox_, *next_, box, whole);

@@ -38,7 +38,7 @@ FramePlan planFrame(const FrameRecord* shown, const Letterbox& shownBox, const F
 class FramePlanner {
 public:
     // `textures`: the sink the frames are for (as for FrameRecord).
-    explicit FramePlanner(const DrawSink* textures) : records_(textures) { recorder_.keepShapes(); }
+    explicit FramePlanner(const DrawSink* textures) : records_(textures) {}
 
     // Records `stage`'s frame and plans it for a target through `box`.
     const FramePlan& plan(Stage& stage, const Letterbox& box, bool whole);
@@ -55,9 +55,7 @@ public:
 private:
     FrameRecords records_;
     NullSink none_;
-    // Draws the stage into the next record, keeping its shapes: what a frame
-    // draws as the last one did is laid out and fingerprinted once.
-    Canvas recorder_{none_};
+    Canvas recorder_{none_};  // draws the stage into the next record
     std::unique_ptr<FrameRecord> next_;
     Letterbox nextBox_, shownBox_;
     FramePlan plan_;

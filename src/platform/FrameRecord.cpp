@@ -209,19 +209,17 @@ void FrameRecord::drawFaded(std::span<const Vertex> v, std::span<const int> idx,
     if (fade > 0) recordTriangles(v, idx, std::min(fade, 1.0));
 }
 
-void FrameRecord::drawShape(std::span<const Vertex> v, std::span<const int> idx, ShapeFacts& facts) {
-    if (v.empty() || idx.empty()) return;
-    if (!facts.known) facts = factsOf(v, idx, 1);
-    recordTriangles(v, idx, 1, facts);
-}
-
 void FrameRecord::recordTriangles(std::span<const Vertex> v, std::span<const int> idx, double fade) {
     if (v.empty() || idx.empty()) return;
-    recordTriangles(v, idx, fade, factsOf(v, idx, fade));
-}
-
-ShapeFacts FrameRecord::factsOf(std::span<const Vertex> v, std::span<const int> idx, double fade) {
-    ShapeFacts facts;
+    Item item{};
+    item.kind = Kind::Triangles;
+    item.fade = fade;
+    item.first = verts_.size();
+    item.count = v.size();
+    item.indexFirst = idx_.size();
+    item.indexCount = idx.size();
+    verts_.insert(verts_.end(), v.begin(), v.end());
+    idx_.insert(idx_.end(), idx.begin(), idx.end());
     // The fingerprint in three strands, x, y and colour, that do not wait on
     // one another's multiplications, then the indices in two; the box
     // (vertexBounds) in the same pass.
@@ -247,34 +245,14 @@ ShapeFacts FrameRecord::factsOf(std::span<const Vertex> v, std::span<const int> 
     for (const Fingerprint* strand : {&xs, &ys, &evens, &odds}) shape.word(strand->h);
     shape.word(v.size());
     shape.word(idx.size());
-    facts.shape = shape.h;
+    item.shape = shape.h;
     print.word(v.size());
     print.word(idx.size());
     if (fade < 1) print.num(fade);
-    facts.print = print.h;
-    facts.bounds = {l, t, r - l, b - t};
+    item.bounds = {l, t, r - l, b - t};
     // A faded picture covers nothing whole.
-    if (fade >= 1) opaqueCore(v, idx, facts.core, facts.turn);
-    facts.known = true;
-    return facts;
-}
-
-void FrameRecord::recordTriangles(std::span<const Vertex> v, std::span<const int> idx, double fade,
-                                  const ShapeFacts& facts) {
-    Item item{};
-    item.kind = Kind::Triangles;
-    item.fade = fade;
-    item.first = verts_.size();
-    item.count = v.size();
-    item.indexFirst = idx_.size();
-    item.indexCount = idx.size();
-    verts_.insert(verts_.end(), v.begin(), v.end());
-    idx_.insert(idx_.end(), idx.begin(), idx.end());
-    item.shape = facts.shape;
-    item.bounds = facts.bounds;
-    item.core = facts.core;
-    item.turn = facts.turn;
-    add(item, facts.print);
+    if (fade >= 1) opaqueCore(v, idx, item.core, item.turn);
+    add(item, print.h);
 }
 
 void FrameRecord::drawText(std::string_view s, Point at, double size, Color c, Align align, bool bold,

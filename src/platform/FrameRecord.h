@@ -81,9 +81,6 @@ public:
     void drawImages(TextureId id, std::span<const ImageQuad> quads) override;
     void drawFaded(std::span<const Vertex> v, std::span<const int> idx, double fade) override;
     bool keepsPictures() const override { return true; }
-    // A kept shape's facts are its fingerprint, box and opaque inside, worked
-    // out here the first time and read after.
-    void drawShape(std::span<const Vertex> v, std::span<const int> idx, ShapeFacts& facts) override;
 
 private:
     enum class Kind : std::uint8_t { Triangles, Text, Image };
@@ -127,8 +124,6 @@ private:
     void markChangedItems(const Part& now, const FrameRecord& before, const Part& then) const;
     void markItem(const FrameRecord& owner, const Item& item) const;
     void recordTriangles(std::span<const Vertex> v, std::span<const int> idx, double fade);
-    void recordTriangles(std::span<const Vertex> v, std::span<const int> idx, double fade, const ShapeFacts& facts);
-    static ShapeFacts factsOf(std::span<const Vertex> v, std::span<const int> idx, double fade);
     bool sameShape(const Item& now, const FrameRecord& before, const Item& then) const;
     std::vector<Rect> damagedRects(std::size_t maxRects) const;
 

@@ -285,57 +285,5 @@ TEST(BeltDamage, AReusedRecordIsAsGoodAsANewOne) {
     EXPECT_EQ(worst, 0.0f) << count << " channels differ";
 }
 
-// A canvas that keeps its shapes from frame to frame, as a display's does,
-// records every frame as a fresh canvas would: the same things, each with
-// the same fingerprint and box, through bottles going in, the crank turning
-// and what it sets off, on both belts.
-TEST(BeltDamage, KeptShapesRecordEachFrameAsAFreshCanvasDoes) {
-    for (Belt which : {Belt::Main, Belt::Second}) {
-        BeltWorld w(which);
-        NullSink none;
-        Canvas keeping(none);
-        keeping.keepShapes();
-        FrameRecord kept;
-        int frames = 0, differing = 0;
-        auto frame = [&](const std::string& what) {
-            kept.reset();
-            keeping.retarget(kept);
-            keeping.nextFrame();
-            w.stage().render(keeping);
-            keeping.retarget(none);
-            auto fresh = record(w.stage());
-            ++frames;
-            bool same = kept.items() == fresh->items();
-            for (std::size_t i = 0; same && i < kept.items(); ++i) {
-                const Rect &a = kept.itemBounds(i), &b = fresh->itemBounds(i);
-                same = kept.printOf(i) == fresh->printOf(i) && a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
-            }
-            if (!same) {
-                ++differing;
-                ADD_FAILURE() << w.beltName() << ", " << what << ": the kept shapes' record differs";
-            }
-        };
-        auto ticks = [&](int n, const std::string& what) {
-            for (int i = 0; i < n; ++i) {
-                w.world().ticks(1);
-                frame(what + " " + std::to_string(i));
-            }
-        };
-        frame("start");
-        w.choose("rabbit", true);
-        w.choose("tank", false);
-        ticks(10, "chosen");
-        w.push(true);
-        ticks(20, "left pushed");
-        w.push(false);
-        ticks(20, "right pushed");
-        w.press();
-        ticks(45, "crank held");
-        w.release();
-        ticks(90, "crank let go");
-        EXPECT_EQ(differing, 0) << w.beltName() << ": of " << frames << " frames";
-    }
-}
-
 }  // namespace
 }  // namespace toy::testing
