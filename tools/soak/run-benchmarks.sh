@@ -37,6 +37,8 @@ if [ -n "${DISPLAY:-}" ]; then
 fi
 echo "== the software painter's share of a turning crank, each window size"
 SDL_VIDEODRIVER=dummy "$bench/bench_app_soft_crank" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true 2>/dev/null
+echo "== a frame from stage to pixels, paced as the app draws (the caches as cold as it finds them)"
+SDL_VIDEODRIVER=dummy "$bench/bench_app_paced" 2>/dev/null
 echo "== worst tick"
 "$bench/bench_session_ticks" 30 60
 echo "== tap to audio"
