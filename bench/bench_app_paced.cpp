@@ -9,7 +9,8 @@
 // misses the cache more shows here. Only the frame is timed (manual time);
 // the counters split it into the plan and the painting, microseconds a frame,
 // and give the pixels painted. Arguments: crank (1, the crank held) or lamps
-// (0), the window's height (16:9).
+// (0), the window's height (16:9), paced (1) or the same frames back to back
+// (0), whose difference is what the pause costs the frame.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -35,7 +36,7 @@ double micros(Clock::duration d) { return std::chrono::duration<double, std::mic
 void BM_PacedFrame(benchmark::State& st) {
     const bool crank = st.range(0) != 0;
     const int h = static_cast<int>(st.range(1)), w = h * 16 / 9;
-    const auto pause = std::chrono::milliseconds(crank ? 33 : 200);
+    const auto pause = std::chrono::milliseconds(st.range(2) == 0 ? 0 : crank ? 33 : 200);
     SoftCanvas canvas;
     Canvas batched(canvas, true);
     const Letterbox box = Letterbox::fit(w, h, Stage::kWidth, Stage::kHeight);
@@ -64,7 +65,7 @@ void BM_PacedFrame(benchmark::State& st) {
         } else {
             bench::nextShown(world);
         }
-        std::this_thread::sleep_for(pause);
+        if (pause.count() > 0) std::this_thread::sleep_for(pause);
         const auto t0 = Clock::now();
         const FrameRecord* shown = planner.shown();
         const FramePlan& planned = planner.plan(world.stage(), box, false);
@@ -87,8 +88,8 @@ void BM_PacedFrame(benchmark::State& st) {
 }
 // Forty frames each: 8 s of pauses for the lamps, 1.3 s for the crank.
 BENCHMARK(BM_PacedFrame)
-    ->ArgsProduct({{1, 0}, {1080, 2160}})
-    ->ArgNames({"crank", "h"})
+    ->ArgsProduct({{1, 0}, {720, 1080, 2160}, {1, 0}})
+    ->ArgNames({"crank", "h", "paced"})
     ->Iterations(40)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
