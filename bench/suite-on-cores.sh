@@ -48,15 +48,15 @@ echo "./toybelt test on cores 0-$last of $(nproc), $rounds round(s); load averag
 echo
 echo "| round | commit | wall | cores busy (core-s) | tests passed (plain + sanitizer) |"
 echo "|---|---|---|---|---|"
+tree=$work/tree
+log=$work/run.log
 failed=0
 r=1
 while [ "$r" -le "$rounds" ]; do
   for id in $ids; do
-    tree=$work/tree
     rm -rf "$tree"
     git clone -q "$root" "$tree"
     git -C "$tree" checkout -q "$id"
-    log=$work/run.log
     rc=0
     b0=$(busy)
     s0=$(date +%s.%N)
