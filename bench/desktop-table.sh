@@ -8,8 +8,10 @@
 # each cell is measured with OLD_BENCH_DIR's bench_app_crank and straight
 # after with BENCH_DIR's, and shows "old -> new": this machine's speed drifts
 # from one quarter of an hour to the next by more than most changes gain, so
-# two tables made one after the other compare badly. (An older tree without
-# this tree's bench_app_crank takes its sources in bench/ to build it.)
+# two tables made one after the other compare badly. A tree whose
+# bench_app_crank has no untouched belt or --runs yet takes this tree's
+# bench_app_crank.cpp, AppBench.h, HeldCrank.h and SoakSupport.h into its
+# bench/ and builds it there.
 # Without DISPLAY it starts Xvfb (Debian package xvfb) on a screen large
 # enough for the largest size and stops it at the end.
 set -eu
