@@ -26,7 +26,7 @@ seconds=${2:-10}
 runs=${3:-3}
 [ $# -gt 3 ] && shift 3 || set --
 sizes=${*:-1024x576 1280x720 1920x1080 3840x2160}
-for dir in $before "$bench"; do
+for dir in ${before:+"$before"} "$bench"; do
   [ -x "$dir/bench_app_crank" ] || { echo "desktop-table: no $dir/bench_app_crank (build the benchmarks)" >&2; exit 1; }
 done
 
@@ -52,7 +52,7 @@ pad() { echo "${1:--} ${2:--} ${3:--}"; }  # three figures, "-" for each missing
 # One size with one renderer: "crank rss untouched", each figure "old->new" with --before.
 cells() {  # cells SIZE RENDERER
   if [ -z "$before" ]; then
-    measure "$bench" "$1" "$2"
+    pad $(measure "$bench" "$1" "$2")
     return
   fi
   old=$(pad $(measure "$before" "$1" "$2"))
@@ -68,9 +68,9 @@ echo
 echo "| window | software: CPU / RSS | GL forced: CPU / RSS | belt loaded, untouched (software) |"
 echo "|---|---|---|---|"
 for size in $sizes; do
-  set -- $(cells "$size" software) - - -
+  set -- $(cells "$size" software)
   soft="$1 % / $2 MB"
   untouched="$3 %"
-  set -- $(cells "$size" gpu) - - -
+  set -- $(cells "$size" gpu)
   echo "| $size | $soft | $1 % / $2 MB | $untouched |" | sed 's/->/ -> /g'
 done
