@@ -58,6 +58,7 @@ public:
     std::vector<std::string> soundNames() const;
 
     void draw(Canvas& c) override;
+    bool drawsOwnState() const override { return true; }
 
     // ChainHost.
     Clip& chainClip() override { return *this; }

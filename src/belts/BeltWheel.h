@@ -11,6 +11,7 @@ class BeltWheel : public Clip {
 public:
     BeltWheel(double radius, beltart::Palette palette, bool housing);
     void draw(Canvas& c) override;
+    bool drawsOwnState() const override { return true; }
 
 protected:
     void build() override;

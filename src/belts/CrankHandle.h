@@ -11,6 +11,7 @@ class CrankHandle : public Clip {
 public:
     CrankHandle(BeltHandle kind, beltart::Palette palette) : kind_(kind), palette_(palette) {}
     void draw(Canvas& c) override;
+    bool drawsOwnState() const override { return true; }
     // Angle of the arm in degrees from straight up, for the current frame.
     double armAngle() const;
 

@@ -11,6 +11,7 @@ class CrankTouchArea : public Clip {
 public:
     CrankTouchArea(double radius, beltart::Palette palette) : radius_(radius), palette_(palette) {}
     void draw(Canvas& c) override;
+    bool drawsOwnState() const override { return true; }
     bool held() const { return fingerDown_ || turning_; }
     // The belt says whether its wheels are turning.
     void setTurning(bool turning);

@@ -10,6 +10,7 @@ class TongueFlap : public Clip {
 public:
     explicit TongueFlap(beltart::Palette palette) : palette_(palette) {}
     void draw(Canvas& c) override;
+    bool drawsOwnState() const override { return true; }
 
 protected:
     void build() override;

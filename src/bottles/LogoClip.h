@@ -17,6 +17,7 @@ public:
     void unactiveLogoBottle() override;
 
     void draw(Canvas& c) override;
+    bool drawsOwnState() const override { return true; }
 
 protected:
     void build() override;

@@ -19,6 +19,7 @@ public:
     Clip* getLogoBottleInfo() const override { return item(); }
 
     void draw(Canvas& c) override;
+    bool drawsOwnState() const override { return true; }
 
 protected:
     void build() override;

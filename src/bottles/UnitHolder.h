@@ -22,6 +22,7 @@ public:
     SoundPtr novatriggerConnectSound;
 
     void draw(Canvas& c) override;
+    bool drawsOwnState() const override { return true; }
 
 protected:
     void build() override;

@@ -26,6 +26,7 @@ public:
 
     const ButtonLook& look() const { return look_; }
     void draw(Canvas& c) override;
+    bool drawsOwnState() const override { return true; }
 
 protected:
     void build() override;

@@ -4,6 +4,7 @@
 // sink paints, batches or records.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,20 @@ struct ImageQuad {
     Color tint;
 };
 
+// All that a part of a frame drawn from its owner's own state follows from:
+// where it is drawn and how faded, and the owner's drawing version.
+struct PartKey {
+    Affine transform;
+    double alpha = 1;
+    std::uint64_t version = 0;
+    bool operator==(const PartKey& o) const {
+        const Affine& t = transform;
+        const Affine& u = o.transform;
+        return t.a == u.a && t.b == u.b && t.c == u.c && t.d == u.d && t.tx == u.tx && t.ty == u.ty &&
+               alpha == o.alpha && version == o.version;
+    }
+};
+
 // Where drawing goes, in device coordinates: a backend that paints pixels, a
 // record of the frame, or a canvas gathering runs for its own sink.
 class DrawSink {
@@ -52,6 +67,13 @@ public:
     // Who draws what follows (a clip, an overlay), for a sink that tells the
     // parts of a frame apart.
     virtual void beginPart(const void* /*owner*/) {}
+    // Whether keptPart() can ever take a part: a sink that records frames.
+    virtual bool keepsParts() const { return false; }
+    // Called after beginPart() for an owner that draws from its own state
+    // alone: when `key` is what the part was drawn under in the frame the
+    // sink keeps parts from, the sink takes the part from there (true) and
+    // the owner need not draw it again.
+    virtual bool keptPart(const void* /*owner*/, const PartKey& /*key*/) { return false; }
     // Whether the sink holds that texture; without it pictures draw nothing,
     // so clips draw something of their own instead.
     virtual bool hasTexture(TextureId) const { return false; }
@@ -146,6 +168,13 @@ public:
     // before it changes where or how the sink draws; the stage calls it at
     // the end of each render.
     void beginPart(const void* owner) override { sink_->beginPart(owner); }
+    bool keepsParts() const override { return sink_->keepsParts(); }
+    // What was gathered goes first, so what the sink takes lands after it.
+    bool keptPart(const void* owner, const PartKey& key) override {
+        if (!sink_->keepsParts()) return false;
+        flush();
+        return sink_->keptPart(owner, key);
+    }
     bool hasTexture(TextureId id) const override { return sink_->hasTexture(id); }
     void drawTriangles(std::span<const Vertex> v, std::span<const int> idx) override { emit(v, idx); }
     void drawText(std::string_view s, Point at, double size, Color c, Align align, bool bold,

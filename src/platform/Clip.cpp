@@ -2,16 +2,26 @@
 #include "platform/Clip.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/Stage.h"
 
 namespace toy {
 
 namespace {
+
 const std::string kNoLabel;
+
+// Drawing versions, from one count for every clip: a clip made where a gone
+// one lived never takes up its version.
+std::uint64_t nextDrawingVersion() {
+    static std::atomic<std::uint64_t> count{0};
+    return count.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
-Clip::Clip() = default;
+}  // namespace
+
+Clip::Clip() : drawingVersion_(nextDrawingVersion()) {}
 
 Clip::~Clip() {
     if (stage_) {
@@ -380,6 +390,7 @@ Rect Clip::boundsIn(const Affine& t) const {
 Rect Clip::stageBounds() const { return boundsIn(stageTransform()); }
 
 void Clip::invalidate() {
+    drawingVersion_ = nextDrawingVersion();
     if (stage_) stage_->markDirty();
 }
 

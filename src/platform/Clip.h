@@ -1,5 +1,6 @@
 #pragma once
 // The display object every piece of the toy is: a timeline clip in a tree, drawn and hit in order.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -173,7 +174,16 @@ public:
     bool containsWith(const Affine& stageT, Point stagePt) const;
     // Stage-space bounds of own shape and visible descendants' shapes.
     Rect stageBounds() const;
+    // Something this clip shows changed: the stage draws again, and this
+    // clip's own drawing is drawn afresh.
     void invalidate();
+    // Whether draw() reads nothing but this clip's own state (no clock, no
+    // other clip, no setting), each change of which calls invalidate(). The
+    // stage then keeps what it drew while the clip stays as it was, where it
+    // was. No unless a class says so.
+    virtual bool drawsOwnState() const { return false; }
+    // Changes with every invalidate(); no two clips ever share one.
+    std::uint64_t drawingVersion() const { return drawingVersion_; }
 
 protected:
     virtual void build() {}
@@ -224,6 +234,7 @@ private:
     int nextHandler_ = 1;
     std::vector<int> timers_;
     HitShape shape_;
+    std::uint64_t drawingVersion_;
 };
 
 }  // namespace toy

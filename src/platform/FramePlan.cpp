@@ -22,7 +22,10 @@ FramePlan planFrame(const FrameRecord* shown, const Letterbox& shownBox, const F
 const FramePlan& FramePlanner::plan(Stage& stage, const Letterbox& box, bool whole) {
     next_ = records_.fresh();
     recorder_.retarget(*next_);
+    // What stayed as it was in the frame last recorded is taken from there.
+    next_->keepFrom(records_.shown());
     stage.render(recorder_);
+    next_->keepFrom(nullptr);
     nextBox_ = box;
     plan_ = planFrame(records_.shown(), shownBox_, *next_, box, whole);
     return plan_;

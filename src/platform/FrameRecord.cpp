@@ -171,7 +171,62 @@ Rect FrameRecord::textBounds(std::string_view s, Point at, double size, Align al
 
 void FrameRecord::beginPart(const void* owner) { owner_ = owner; }
 
+void FrameRecord::keepFrom(const FrameRecord* earlier, bool check) {
+    from_ = earlier;
+    check_ = check;
+}
+
+bool FrameRecord::keptPart(const void* owner, const PartKey& key) {
+    const bool textures = hasTexture(TextureId::Emblems);
+    keys_.insert_or_assign(owner, Keeping{key, textures});
+    if (!from_) return false;
+    const auto was = from_->keys_.find(owner);
+    if (was == from_->keys_.end() || !(was->second.key == key) || was->second.textures != textures) return false;
+    const auto part = from_->parts_.find(owner);
+    const bool drew = part != from_->parts_.end();
+    if (check_) {
+        checks_.push_back({owner, drew, drew ? part->second.print : 0});
+        ++kept_;
+        return false;
+    }
+    if (drew)
+        for (std::size_t i = part->second.first; i != npos; i = from_->items_[i].next) copyItem(*from_, from_->items_[i]);
+    ++kept_;
+    return true;
+}
+
+void FrameRecord::copyItem(const FrameRecord& from, const Item& item) {
+    Item copy = item;
+    if (item.kind == Kind::Triangles) {
+        copy.first = verts_.size();
+        copy.indexFirst = idx_.size();
+        const auto v = from.verts_.begin() + static_cast<std::ptrdiff_t>(item.first);
+        const auto i = from.idx_.begin() + static_cast<std::ptrdiff_t>(item.indexFirst);
+        verts_.insert(verts_.end(), v, v + static_cast<std::ptrdiff_t>(item.count));
+        idx_.insert(idx_.end(), i, i + static_cast<std::ptrdiff_t>(item.indexCount));
+    } else if (item.kind == Kind::Text) {
+        copy.first = text_.size();
+        text_.append(from.text_, item.first, item.count);
+    }
+    add(copy, item.print);
+}
+
+std::vector<const void*> FrameRecord::differing() const {
+    std::vector<const void*> out;
+    for (const Check& c : checks_) {
+        const auto part = parts_.find(c.owner);
+        const bool drew = part != parts_.end();
+        if (drew != c.drew || (drew && part->second.print != c.print)) out.push_back(c.owner);
+    }
+    return out;
+}
+
 void FrameRecord::reset() {
+    keys_.clear();
+    checks_.clear();
+    kept_ = 0;
+    from_ = nullptr;
+    check_ = false;
     verts_.clear();
     idx_.clear();
     text_.clear();

@@ -25,6 +25,20 @@ public:
 
     void beginPart(const void* owner) override;
     bool hasTexture(TextureId id) const override { return textures_ && textures_->hasTexture(id); }
+
+    // The frame takes from `earlier` (null: from none) each part whose owner
+    // draws from its own state alone and was drawn there under the same key,
+    // with the same pictures at hand, instead of having it drawn again.
+    // `earlier` stays as it is until this frame is recorded, and is then let
+    // go (keepFrom(nullptr)). With `check`, every part is drawn all the same,
+    // and differing() tells those that would have been taken but came out
+    // otherwise: an owner whose drawing reads more than it says.
+    void keepFrom(const FrameRecord* earlier, bool check = false);
+    bool keepsParts() const override { return true; }
+    bool keptPart(const void* owner, const PartKey& key) override;
+    // Parts taken from the earlier frame (with `check`, that would have been).
+    std::size_t partsKept() const { return kept_; }
+    std::vector<const void*> differing() const;
     bool empty() const { return items_.empty(); }
     // Forgets the frame but keeps its buffers, so a world that records every
     // frame into one of two records allocates nothing once they have grown.
@@ -146,6 +160,24 @@ private:
     mutable std::vector<Rect> lastRects_;
 
     const DrawSink* textures_;
+    // What each part that may be kept was drawn under, and the frame parts
+    // are taken from.
+    struct Keeping {
+        PartKey key;
+        bool textures;  // the emblems' picture was at hand (hasTexture)
+    };
+    std::unordered_map<const void*, Keeping> keys_;
+    const FrameRecord* from_ = nullptr;
+    bool check_ = false;
+    struct Check {
+        const void* owner;
+        bool drew;  // the part drew something in the earlier frame
+        std::uint64_t print;
+    };
+    std::vector<Check> checks_;
+    std::size_t kept_ = 0;
+    void copyItem(const FrameRecord& from, const Item& item);
+
     std::vector<Vertex> verts_;
     std::vector<int> idx_;
     std::string text_;

@@ -310,7 +310,7 @@ void Stage::renderClip(Clip& c, const Affine& parent, double alpha, Canvas& canv
     canvas.setTransform(t);
     canvas.setAlpha(a);
     canvas.beginPart(&c);
-    c.draw(canvas);
+    if (!c.drawsOwnState() || !canvas.keptPart(&c, {t, a, c.drawingVersion()})) c.draw(canvas);
     for (auto& ch : c.children()) renderClip(*ch, t, a, canvas);
 }
 

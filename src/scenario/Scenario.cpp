@@ -162,6 +162,8 @@ Session::Session(const ReplayOptions& options, TraceSink& sink) : turnsPerLine_(
     wo.assetDir = options.assetDir;
     wo.soundMs = options.soundMs;
     wo.sink = &sink;
+    wo.display = options.display;
+    wo.drawTurns = options.display != nullptr;
     world_ = std::make_unique<HeadlessWorld>(wo);
     world_->stage().setTraceLabels(options.labels);
     if (options.install) {

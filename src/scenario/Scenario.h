@@ -18,6 +18,7 @@ class HeadlessWorld;
 class Clip;
 class Stage;
 class VirtualTime;
+class WorldDisplay;
 
 // Prints runtime events as trace lines: time right-aligned in 7 columns.
 class StreamTrace : public TraceSink {
@@ -52,6 +53,9 @@ struct ReplayOptions {
     std::optional<std::uint64_t> turnsPerLine = kTurnsPerLine;
     // Registers the clip classes; the whole toy when empty (tests may leave some out).
     std::function<void(Stage&)> install;
+    // When set, every turn that changed something draws a frame into it, as
+    // a window would: a test that looks at the frames.
+    WorldDisplay* display = nullptr;
 };
 
 // What a scenario drives: a started toy, the time it runs on, and a finger.

@@ -12,6 +12,7 @@ public:
     static constexpr Rect kTile{128, 8, 100, 80};
     void openWeaponPage();
     void draw(Canvas& c) override;
+    bool drawsOwnState() const override { return true; }
 
 protected:
     void build() override;
