@@ -20,6 +20,8 @@ struct PartSpec {
     std::vector<std::pair<int, int>> endsAt;
     std::optional<Rect> hitRect;
     bool hitIsEllipse = false;
+    // Draws the part from its look and the part clip alone (its frame, its
+    // switches), nothing else.
     std::function<void(Canvas&, const Clip&)> draw;
 };
 
@@ -27,6 +29,7 @@ class PartClip : public Clip {
 public:
     explicit PartClip(PartSpec look) : spec_(std::move(look)) {}
     void draw(Canvas& c) override;
+    bool drawsOwnState() const override { return true; }
 
 protected:
     void build() override;

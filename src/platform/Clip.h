@@ -92,7 +92,12 @@ public:
     bool visible() const { return visible_; }
     void setVisible(bool v) { visible_ = v; invalidate(); }
     bool mouseEnabled() const { return mouseEnabled_; }
-    void setMouseEnabled(bool v) { mouseEnabled_ = v; }
+    // A part may show whether it takes the finger (a door marked "OPEN").
+    void setMouseEnabled(bool v) {
+        if (v == mouseEnabled_) return;
+        mouseEnabled_ = v;
+        invalidate();
+    }
     bool mouseChildren() const { return mouseChildren_; }
     void setMouseChildren(bool v) { mouseChildren_ = v; }
     Affine localTransform() const {
