@@ -7,6 +7,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(__AVX2__)
+#define TOYBELT_WIDE_FADE 1
+#include <immintrin.h>
+#endif
 
 namespace toy {
 
@@ -376,12 +380,46 @@ inline bool gradientFits(i64 v, i64 dx, int n) {
         out[i] = kOpaque | (r & 0x00FF0000u) | ((g >> 8) & 0x0000FF00u) | b >> 16;
 }
 
+#if defined(TOYBELT_WIDE_FADE)
+// fadeRun's sums eight pixels at a time, on processors that have the wider
+// registers: the same lanes and the same rounding, so the same pixels.
+// Returns how many pixels it did (a multiple of eight).
+[[gnu::target("avx2")]] int fadeRunWide(u32* __restrict out, const u32* __restrict s, int n, u32 f) {
+    const __m256i zero = _mm256_setzero_si256(), k128 = _mm256_set1_epi16(128), k255 = _mm256_set1_epi16(255);
+    const __m256i fade = _mm256_set1_epi16(static_cast<short>(f));
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + i));
+        __m256i half[2];
+        for (int h = 0; h < 2; ++h) {
+            const __m256i sw = h ? _mm256_unpackhi_epi8(src, zero) : _mm256_unpacklo_epi8(src, zero);
+            const __m256i dw = h ? _mm256_unpackhi_epi8(dst, zero) : _mm256_unpacklo_epi8(dst, zero);
+            __m256i sc = _mm256_add_epi16(_mm256_mullo_epi16(sw, fade), k128);
+            sc = _mm256_srli_epi16(_mm256_add_epi16(sc, _mm256_srli_epi16(sc, 8)), 8);
+            const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sc, 0xFF), 0xFF);
+            __m256i dc = _mm256_add_epi16(_mm256_mullo_epi16(dw, _mm256_sub_epi16(k255, a)), k128);
+            dc = _mm256_srli_epi16(_mm256_add_epi16(dc, _mm256_srli_epi16(dc, 8)), 8);
+            half[h] = _mm256_add_epi16(sc, dc);
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                            _mm256_or_si256(_mm256_packus_epi16(half[0], half[1]), opaque));
+    }
+    return i;
+}
+#endif
+
 // A kept picture's run faded to f / 255 over opaque pixels: each premultiplied
 // pixel scaled in two lanes (red-blue, alpha-green), then its colour plus what
 // its alpha leaves of the pixel under it. A kept pixel's channels are at most
 // its alpha, so no sum passes 255.
 [[gnu::noinline]] void fadeRun(u32* __restrict out, const u32* __restrict s, int n, u32 f) {
     int i = 0;
+#if defined(TOYBELT_WIDE_FADE)
+    static const bool wide = __builtin_cpu_supports("avx2");
+    if (wide && n >= 8) i = fadeRunWide(out, s, n, f);
+#endif
 #if defined(__SSE2__)
     // The same sums two pixels to a register, a channel to each 16-bit lane
     // (255 * 255 + 255 fits), x / 255 as (x + 128 + ((x + 128) >> 8)) >> 8.
