@@ -51,12 +51,7 @@ struct PartKey {
     Affine transform;
     double alpha = 1;
     std::uint64_t version = 0;
-    bool operator==(const PartKey& o) const {
-        const Affine& t = transform;
-        const Affine& u = o.transform;
-        return t.a == u.a && t.b == u.b && t.c == u.c && t.d == u.d && t.tx == u.tx && t.ty == u.ty &&
-               alpha == o.alpha && version == o.version;
-    }
+    bool operator==(const PartKey&) const = default;
 };
 
 // Where drawing goes, in device coordinates: a backend that paints pixels, a

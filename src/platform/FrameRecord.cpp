@@ -181,7 +181,7 @@ bool FrameRecord::keptPart(const void* owner, const PartKey& key) {
     keys_.insert_or_assign(owner, Keeping{key, textures});
     if (!from_) return false;
     const auto was = from_->keys_.find(owner);
-    if (was == from_->keys_.end() || !(was->second.key == key) || was->second.textures != textures) return false;
+    if (was == from_->keys_.end() || was->second.key != key || was->second.textures != textures) return false;
     const auto part = from_->parts_.find(owner);
     const bool drew = part != from_->parts_.end();
     if (check_) {

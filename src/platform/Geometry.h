@@ -29,6 +29,7 @@ struct Rect {
 struct Affine {
     double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
 
+    bool operator==(const Affine&) const = default;
     Point apply(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     Affine operator*(const Affine& o) const {  // this after o
         return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d,
