@@ -45,9 +45,7 @@ public:
         }
         checked += drawn->partsKept();
         kept += taken->partsKept();
-        bool same = drawn->items() == taken->items();
-        for (std::size_t i = 0; same && i < drawn->items(); ++i) same = drawn->printOf(i) == taken->printOf(i);
-        framesApart += !same;
+        framesApart += drawn->items() != taken->items() || drawn->sameStart(*taken) != drawn->items();
         ++frames;
         drawn_.keep(std::move(drawn));
         taken_.keep(std::move(taken));
